@@ -1,0 +1,89 @@
+#include "flowarrows.h"
+
+#include <QTest>
+
+using rules::FlowArrow;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(rules::FlowArrow)
+
+class TestFlowArrows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clicksFromTheStart_data();
+    void clicksFromTheStart();
+    void flipComparesWithAOnly_data();
+    void flipComparesWithAOnly();
+    void untouchedArrowsScoreTwo();
+};
+
+void TestFlowArrows::clicksFromTheStart_data()
+{
+    QTest::addColumn<FlowArrow>("arrow");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("afterOne");
+    QTest::addColumn<QString>("afterTwo");
+    QTest::addColumn<QString>("scoring");
+
+    QTest::newRow("Image2 vena cava")
+        << FlowArrow::Image2 << u"up"_s << u"down"_s << u"up"_s << u"down"_s;
+    QTest::newRow("Image3 pulmonary veins")
+        << FlowArrow::Image3 << u"left"_s << u"right"_s << u"left"_s << u"left"_s;
+    QTest::newRow("Image4 pulmonary artery")
+        << FlowArrow::Image4 << u"down2"_s << u"up2"_s << u"down2"_s << u"up2"_s;
+    QTest::newRow("Image5 aorta") << FlowArrow::Image5 << u"up"_s << u"down"_s << u"up"_s
+                                  << u"up"_s;
+}
+
+void TestFlowArrows::clicksFromTheStart()
+{
+    QFETCH(FlowArrow, arrow);
+    QFETCH(QString, initial);
+    QFETCH(QString, afterOne);
+    QFETCH(QString, afterTwo);
+    QFETCH(QString, scoring);
+
+    QCOMPARE(rules::flow_arrow_rule(arrow).initial, initial);
+    const QString one = rules::flip(arrow, initial);
+    QCOMPARE(one, afterOne);
+    QCOMPARE(rules::flip(arrow, one), afterTwo);
+
+    for (const QString &state : {initial, one})
+        QCOMPARE(rules::is_correct(arrow, state), state == scoring);
+}
+
+void TestFlowArrows::flipComparesWithAOnly_data()
+{
+    QTest::addColumn<FlowArrow>("arrow");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("flipped");
+
+    QTest::newRow("unknown keyword becomes A") << FlowArrow::Image2 << u"sideways"_s << u"up"_s;
+    QTest::newRow("empty becomes A") << FlowArrow::Image3 << u""_s << u"left"_s;
+    QTest::newRow("case matters") << FlowArrow::Image5 << u"UP"_s << u"up"_s;
+    QTest::newRow("other pair's keyword") << FlowArrow::Image4 << u"up"_s << u"up2"_s;
+}
+
+void TestFlowArrows::flipComparesWithAOnly()
+{
+    QFETCH(FlowArrow, arrow);
+    QFETCH(QString, current);
+    QFETCH(QString, flipped);
+    QCOMPARE(rules::flip(arrow, current), flipped);
+}
+
+void TestFlowArrows::untouchedArrowsScoreTwo()
+{
+    int correct = 0;
+    for (FlowArrow arrow : rules::AllFlowArrows)
+        correct += rules::is_correct(arrow, rules::flow_arrow_rule(arrow).initial) ? 1 : 0;
+    QCOMPARE(correct, 2);
+    QVERIFY(rules::is_correct(FlowArrow::Image3, u"left"_s));
+    QVERIFY(rules::is_correct(FlowArrow::Image5, u"up"_s));
+    QVERIFY(!rules::is_correct(FlowArrow::Image5, u"Up"_s));
+}
+
+QTEST_APPLESS_MAIN(TestFlowArrows)
+#include "tst_flowarrows.moc"

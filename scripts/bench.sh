@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the Release configuration and runs the benchmarks.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=prerequisites.sh
+source "$root/scripts/prerequisites.sh"
+install_missing_packages "${BUILD_PACKAGES[@]}"
+
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release
+
+echo "== Marking =="
+"$root/build/release/bench/bench_marking"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the exercise (Release) and starts it.
+# With no display, it starts it on a virtual X server, saves a screenshot and closes it.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=prerequisites.sh
+source "$root/scripts/prerequisites.sh"
+
+install_missing_packages "${BUILD_PACKAGES[@]}"
+
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release
+
+program="$root/build/release/window/legender-schema"
+if [ ! -x "$program" ]; then
+    echo "Built the exercise's rules library and its tests; the window is not there yet."
+    exit 0
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$program"
+fi
+
+exec "$root/scripts/screenshot.sh" "$program" "$root/build/release/screenshot.png"

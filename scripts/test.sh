@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Debug configuration and runs the whole test suite.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=prerequisites.sh
+source "$root/scripts/prerequisites.sh"
+
+install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_french_locale
+
+cd "$root"
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+ctest --preset debug
