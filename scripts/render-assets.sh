@@ -5,7 +5,7 @@
 # Usage: scripts/render-assets.sh [OUTDIR]   (default: the assets folder itself)
 #
 # Needs rsvg-convert (Debian package librsvg2-bin) and Pillow for /usr/bin/python3
-# (python3-pil). The output depends only on the sources and those tools, so rendering
+# (python3-pil); without them it exits with status 69. The output depends only on the sources and those tools, so rendering
 # twice gives the same pixels.
 set -euo pipefail
 
@@ -16,11 +16,11 @@ python=/usr/bin/python3
 
 if ! command -v rsvg-convert >/dev/null 2>&1; then
     echo "render-assets: rsvg-convert is missing (apt-get install librsvg2-bin)" >&2
-    exit 2
+    exit 69
 fi
 if ! "$python" -c 'import PIL' >/dev/null 2>&1; then
     echo "render-assets: Pillow is missing for $python (apt-get install python3-pil)" >&2
-    exit 2
+    exit 69
 fi
 
 mkdir -p "$out"

@@ -1,0 +1,668 @@
+// Checks the committed pictures against what the exercise window lays over them: the
+// picture sizes and formats, the arrows' GIF palette and transparency, where the heart
+// diagram is white, which structure lies under each leader-line end and each flow
+// arrow, which way each arrow points, and that the files match their SVG sources.
+
+#include <QtTest>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString sourceDir = QStringLiteral(PICTURES_SOURCE_DIR);
+
+QString pathOf(const QString &fileName)
+{
+    return sourceDir + QLatin1Char('/') + fileName;
+}
+
+QImage load(const QString &fileName)
+{
+    return QImage(pathOf(fileName));
+}
+
+// What the diagram shows at a pixel, told apart by colour alone.
+enum class Family { White, Outline, Blue, Red, Purple, Wall, Other };
+
+const char *nameOf(Family family)
+{
+    switch (family) {
+    case Family::White: return "white";
+    case Family::Outline: return "outline";
+    case Family::Blue: return "blue";
+    case Family::Red: return "red";
+    case Family::Purple: return "purple";
+    case Family::Wall: return "wall";
+    case Family::Other: return "other";
+    }
+    return "?";
+}
+
+Family familyOf(QRgb pixel)
+{
+    const int r = qRed(pixel);
+    const int g = qGreen(pixel);
+    const int b = qBlue(pixel);
+    if (r >= 235 && g >= 235 && b >= 235)
+        return Family::White;
+    if (std::max({r, g, b}) <= 90)
+        return Family::Outline;
+    if (b >= 120 && b >= r + 50 && b >= g + 30)
+        return Family::Blue;
+    if (r >= g + 40 && b >= g + 40 && b >= 90 && r < b + 20)
+        return Family::Purple;
+    if (r >= 120 && r >= 2 * g && 10 * r >= 16 * b)
+        return Family::Red;
+    if (r >= 200 && g >= 130 && b >= 115 && r >= g + 25)
+        return Family::Wall;
+    return Family::Other;
+}
+
+QByteArray describe(const QImage &image, int x, int y)
+{
+    const QRgb p = image.pixel(x, y);
+    return QByteArray("(") + QByteArray::number(x) + ", " + QByteArray::number(y) + ") is rgb("
+        + QByteArray::number(qRed(p)) + ", " + QByteArray::number(qGreen(p)) + ", "
+        + QByteArray::number(qBlue(p)) + "), " + nameOf(familyOf(p));
+}
+
+// Picture names with their size at 1x.
+struct PictureInfo {
+    const char *name;
+    const char *extension;
+    int width;
+    int height;
+};
+
+const PictureInfo pictures[] = {
+    {"heart", "jpg", 402, 518}, {"up", "gif", 40, 88},      {"down", "gif", 40, 88},
+    {"gauche", "gif", 85, 34},  {"right", "gif", 85, 34},   {"up2", "gif", 69, 69},
+    {"down2", "gif", 69, 69},
+};
+
+QString fileName(const PictureInfo &picture, int scale)
+{
+    return QString::fromLatin1(picture.name) + (scale == 2 ? QStringLiteral("@2x") : QString())
+        + QLatin1Char('.') + QString::fromLatin1(picture.extension);
+}
+
+// The parts of a GIF file's structure that QImage does not tell.
+struct GifStructure {
+    int globalTableEntries = 0;
+    std::vector<QRgb> globalTable;
+    std::optional<int> transparentIndex;
+    int frames = 0;
+    QString error;
+};
+
+GifStructure parseGif(const QByteArray &data)
+{
+    GifStructure gif;
+    const auto byte = [&data](qsizetype at) { return static_cast<unsigned char>(data.at(at)); };
+    if (data.size() < 13 || !(data.startsWith("GIF89a") || data.startsWith("GIF87a"))) {
+        gif.error = QStringLiteral("not a GIF file");
+        return gif;
+    }
+    const unsigned char packed = byte(10);
+    qsizetype at = 13;
+    if (packed & 0x80) {
+        gif.globalTableEntries = 1 << ((packed & 0x07) + 1);
+        for (int i = 0; i < gif.globalTableEntries; ++i, at += 3) {
+            if (at + 2 >= data.size()) {
+                gif.error = QStringLiteral("truncated colour table");
+                return gif;
+            }
+            gif.globalTable.push_back(qRgb(byte(at), byte(at + 1), byte(at + 2)));
+        }
+    }
+    const auto skipSubBlocks = [&]() {
+        while (at < data.size() && byte(at) != 0)
+            at += byte(at) + 1;
+        ++at;
+    };
+    while (at < data.size()) {
+        const unsigned char introducer = byte(at);
+        if (introducer == 0x3B)  // trailer
+            return gif;
+        if (introducer == 0x21 && at + 1 < data.size()) {  // extension
+            const unsigned char label = byte(at + 1);
+            if (label == 0xF9 && at + 6 < data.size() && (byte(at + 3) & 0x01))
+                gif.transparentIndex = byte(at + 6);
+            at += 2;
+            skipSubBlocks();
+        } else if (introducer == 0x2C && at + 9 < data.size()) {  // image
+            ++gif.frames;
+            const unsigned char imagePacked = byte(at + 9);
+            at += 10;
+            if (imagePacked & 0x80)
+                at += 3 * (1 << ((imagePacked & 0x07) + 1));
+            ++at;  // LZW minimum code size
+            skipSubBlocks();
+        } else {
+            gif.error = QStringLiteral("unexpected block");
+            return gif;
+        }
+    }
+    gif.error = QStringLiteral("no trailer");
+    return gif;
+}
+
+// Projection of an arrow's opaque pixels on its pointing direction (s) and across it (t),
+// measured from the picture's centre, in pixels.
+struct Projected {
+    double s;
+    double t;
+};
+
+std::vector<Projected> project(const QImage &arrow, double dx, double dy)
+{
+    const double length = std::hypot(dx, dy);
+    dx /= length;
+    dy /= length;
+    const double cx = arrow.width() / 2.0;
+    const double cy = arrow.height() / 2.0;
+    std::vector<Projected> points;
+    for (int y = 0; y < arrow.height(); ++y) {
+        for (int x = 0; x < arrow.width(); ++x) {
+            if (qAlpha(arrow.pixel(x, y)) == 0)
+                continue;
+            const double px = x + 0.5 - cx;
+            const double py = y + 0.5 - cy;
+            points.push_back({px * dx + py * dy, -px * dy + py * dx});
+        }
+    }
+    return points;
+}
+
+// How wide the arrow is across its direction around position s.
+double widthAt(const std::vector<Projected> &points, double s, double halfBin)
+{
+    double low = 1e9;
+    double high = -1e9;
+    for (const Projected &p : points) {
+        if (std::abs(p.s - s) <= halfBin) {
+            low = std::min(low, p.t);
+            high = std::max(high, p.t);
+        }
+    }
+    return high >= low ? high - low + 1 : 0;
+}
+
+bool isWhite(QRgb pixel, int atLeast = 240)
+{
+    return qRed(pixel) >= atLeast && qGreen(pixel) >= atLeast && qBlue(pixel) >= atLeast;
+}
+
+}  // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sizesAndFormats_data();
+    void sizesAndFormats();
+    void compiledIntoResources_data();
+    void compiledIntoResources();
+    void gifPaletteAndTransparency_data();
+    void gifPaletteAndTransparency();
+    void arrowPointsItsWay_data();
+    void arrowPointsItsWay();
+    void heartIsWhiteAroundTheDrawing();
+    void heartFamilyAtPlace_data();
+    void heartFamilyAtPlace();
+    void lowerVeinEdgeUnderLeaderLine();
+    void pulmonaryVeinsEndWithWhiteBeyond_data();
+    void pulmonaryVeinsEndWithWhiteBeyond();
+    void sideBranchesReachLeftEdge_data();
+    void sideBranchesReachLeftEdge();
+    void doubleSizeMatchesSingleSize_data();
+    void doubleSizeMatchesSingleSize();
+    void renderedFilesAreUpToDate();
+};
+
+void PicturesTest::sizesAndFormats_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+    for (const PictureInfo &picture : pictures) {
+        for (int scale : {1, 2}) {
+            const QString file = fileName(picture, scale);
+            QTest::newRow(qPrintable(file))
+                << file
+                << QByteArray(QByteArray(picture.extension) == "jpg" ? "jpeg" : "gif")
+                << QSize(picture.width * scale, picture.height * scale);
+        }
+    }
+}
+
+void PicturesTest::sizesAndFormats()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+
+    QImageReader reader(pathOf(file));
+    QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.imageCount(), format == "gif" ? 1 : reader.imageCount());
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), size);
+}
+
+void PicturesTest::compiledIntoResources_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const PictureInfo &picture : pictures) {
+        for (int scale : {1, 2})
+            QTest::newRow(qPrintable(fileName(picture, scale))) << fileName(picture, scale);
+    }
+}
+
+void PicturesTest::compiledIntoResources()
+{
+    QFETCH(QString, file);
+    const QImage compiled(QStringLiteral(":/pictures/") + file);
+    QVERIFY2(!compiled.isNull(), "missing from the resources");
+    QCOMPARE(compiled, load(file));
+}
+
+void PicturesTest::gifPaletteAndTransparency_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const PictureInfo &picture : pictures) {
+        if (QByteArray(picture.extension) != "gif")
+            continue;
+        for (int scale : {1, 2})
+            QTest::newRow(qPrintable(fileName(picture, scale))) << fileName(picture, scale);
+    }
+}
+
+void PicturesTest::gifPaletteAndTransparency()
+{
+    QFETCH(QString, file);
+
+    QFile raw(pathOf(file));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const GifStructure gif = parseGif(raw.readAll());
+    QVERIFY2(gif.error.isEmpty(), qPrintable(gif.error));
+    QCOMPARE(gif.frames, 1);
+    QCOMPARE(gif.globalTableEntries, 256);
+    QVERIFY2(gif.transparentIndex.has_value(), "no transparent colour");
+    QCOMPARE(gif.globalTable.at(*gif.transparentIndex), qRgb(255, 255, 255));
+
+    const QImage image = load(file);
+    int transparent = 0;
+    int outline = 0;
+    int shadedFill = 0;
+    int nearWhite = 0;
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qAlpha(p) == 0) {
+                ++transparent;
+                continue;
+            }
+            QCOMPARE(qAlpha(p), 255);
+            ++opaque;
+            const int r = qRed(p);
+            const int g = qGreen(p);
+            const int b = qBlue(p);
+            QVERIFY2(r == b, describe(image, x, y).constData());
+            QVERIFY2(g > r, describe(image, x, y).constData());
+            if (p == qRgb(0, 132, 0))
+                ++outline;
+            else if (r >= 90 && r <= 140 && g >= 173 && g <= 198)
+                ++shadedFill;
+            else if (r >= 200)
+                ++nearWhite;
+        }
+    }
+    // A narrow arrow leaves most of its rectangle to the diagram underneath.
+    QVERIFY2(transparent > opaque, "the arrow covers more than half its picture");
+    // The outline takes a good share of a thin arrow's pixels, the shaded greens most
+    // of the rest, and the highlights only a few.
+    QVERIFY2(outline * 12 >= opaque, qPrintable(QStringLiteral("outline %1 of %2").arg(outline).arg(opaque)));
+    QVERIFY2(shadedFill * 2 >= opaque - outline, qPrintable(QStringLiteral("fill %1 of %2").arg(shadedFill).arg(opaque - outline)));
+    QVERIFY2(nearWhite > 0, "no highlight");
+    QVERIFY2(nearWhite * 8 <= opaque, qPrintable(QStringLiteral("highlights %1 of %2").arg(nearWhite).arg(opaque)));
+}
+
+void PicturesTest::arrowPointsItsWay_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("dx");
+    QTest::addColumn<double>("dy");
+    struct Way {
+        const char *name;
+        double dx;
+        double dy;
+    };
+    const Way ways[] = {{"up", 0, -1},  {"down", 0, 1},  {"gauche", -1, 0},
+                        {"right", 1, 0}, {"up2", 1, -1}, {"down2", -1, 1}};
+    for (const Way &way : ways) {
+        for (int scale : {1, 2}) {
+            const QString file = QString::fromLatin1(way.name)
+                + (scale == 2 ? QStringLiteral("@2x.gif") : QStringLiteral(".gif"));
+            QTest::newRow(qPrintable(file)) << file << scale << way.dx << way.dy;
+        }
+    }
+}
+
+void PicturesTest::arrowPointsItsWay()
+{
+    QFETCH(QString, file);
+    QFETCH(int, scale);
+    QFETCH(double, dx);
+    QFETCH(double, dy);
+
+    const QImage arrow = load(file);
+    QVERIFY(!arrow.isNull());
+    const std::vector<Projected> points = project(arrow, dx, dy);
+    QVERIFY(!points.empty());
+
+    // How far the picture reaches from its centre in the arrow's direction.
+    const double length = std::hypot(dx, dy);
+    const double reach = (std::abs(dx) * arrow.width() + std::abs(dy) * arrow.height()) / 2.0 / length;
+
+    double tip = -1e9;
+    double tail = 1e9;
+    for (const Projected &p : points) {
+        tip = std::max(tip, p.s);
+        tail = std::min(tail, p.s);
+    }
+    // The tip reaches the picture's end in its direction, and is pointed.
+    QVERIFY2(tip >= reach - 1.5 * scale, qPrintable(QStringLiteral("tip at %1 of %2").arg(tip).arg(reach)));
+    QVERIFY2(widthAt(points, tip - 1.5 * scale, 1.5 * scale) <= 5 * scale, "blunt tip");
+
+    // The widest part, across the barbs, is in the half nearer the tip.
+    const double bin = 0.75 * scale;
+    double widestAt = 0;
+    double widest = 0;
+    for (double s = tail; s <= tip; s += 0.5) {
+        const double w = widthAt(points, s, bin);
+        if (w > widest) {
+            widest = w;
+            widestAt = s;
+        }
+    }
+    QVERIFY2(widestAt > 0, qPrintable(QStringLiteral("widest at %1").arg(widestAt)));
+
+    // Long and narrow: the barbs span well under half the arrow's length, and the shaft
+    // widens from the head towards the tail.
+    QVERIFY(widest * 2 < tip - tail);
+    const double nearTail = widthAt(points, tail + 3 * scale, bin);
+    const double middle = widthAt(points, (tip + tail) / 2 - 0.1 * (tip - tail), bin);
+    QVERIFY2(nearTail > middle, qPrintable(QStringLiteral("shaft %1 at the tail, %2 in the middle").arg(nearTail).arg(middle)));
+    QVERIFY2(widest > 1.8 * nearTail, "no barbs");
+}
+
+void PicturesTest::heartIsWhiteAroundTheDrawing()
+{
+    const QImage heart = load(QStringLiteral("heart.jpg"));
+    QCOMPARE(heart.size(), QSize(402, 518));
+
+    const auto allWhite = [&heart](const QRect &area) -> QByteArray {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (!isWhite(heart.pixel(x, y)))
+                    return describe(heart, x, y);
+            }
+        }
+        return {};
+    };
+    const auto someDrawing = [&heart](const QRect &area) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (!isWhite(heart.pixel(x, y), 200))
+                    return true;
+            }
+        }
+        return false;
+    };
+
+    // The drawing spans columns 5 to 398 and rows 9 to 456, the rest is white.
+    const std::map<const char *, QRect> margins = {
+        {"left", QRect(QPoint(0, 0), QPoint(4, 517))},
+        {"right", QRect(QPoint(399, 0), QPoint(401, 517))},
+        {"top", QRect(QPoint(0, 0), QPoint(401, 8))},
+        {"bottom", QRect(QPoint(0, 457), QPoint(401, 517))},
+        // Where the aorta's arrow overhangs the vessel's upper end.
+        {"above the aorta", QRect(QPoint(141, 4), QPoint(180, 24))},
+        // Where the pulmonary veins' arrow starts, beyond the lower vein.
+        {"beyond the veins", QRect(QPoint(385, 148), QPoint(401, 181))},
+    };
+    for (const auto &[where, area] : margins) {
+        const QByteArray failure = allWhite(area);
+        QVERIFY2(failure.isEmpty(), (QByteArray(where) + ": " + failure).constData());
+    }
+    QVERIFY2(someDrawing(QRect(QPoint(160, 26), QPoint(160, 26))), "the aorta does not reach row 26");
+    QVERIFY2(someDrawing(QRect(QPoint(5, 0), QPoint(5, 517))), "nothing drawn in column 5");
+    QVERIFY2(someDrawing(QRect(QPoint(398, 0), QPoint(398, 517))), "nothing drawn in column 398");
+    QVERIFY2(someDrawing(QRect(QPoint(0, 9), QPoint(401, 9))), "nothing drawn in row 9");
+    QVERIFY2(someDrawing(QRect(QPoint(0, 456), QPoint(401, 456))), "nothing drawn in row 456");
+}
+
+void PicturesTest::heartFamilyAtPlace_data()
+{
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("family");
+
+    const auto add = [](const char *name, QPoint place, int radius, Family family) {
+        QTest::newRow(name) << place << radius << int(family);
+    };
+    // Leader-line ends: the structure that the answer box names, with some room around.
+    add("box 0, side branch at the vena cava", {56, 91}, 2, Family::Blue);
+    add("box 1, foot of the pulmonary trunk", {190, 161}, 3, Family::Purple);
+    add("box 2, right atrium", {96, 220}, 8, Family::Blue);
+    add("box 3, right ventricle", {152, 341}, 8, Family::Blue);
+    add("box 4, muscular wall", {366, 318}, 8, Family::Wall);
+    add("box 5, left ventricle", {260, 267}, 8, Family::Red);
+    add("box 6, left atrium", {297, 147}, 8, Family::Red);
+    add("box 7, aorta", {168, 104}, 3, Family::Red);
+
+    // Under the vena cava's arrow (columns 72-111, rows 28-115).
+    for (int y : {28, 50, 75, 100, 115}) {
+        for (int x : {75, 92, 108})
+            add(qPrintable(QStringLiteral("vena cava at %1, %2").arg(x).arg(y)), {x, y}, 0, Family::Blue);
+    }
+    // Under the aorta's arrow (columns 141-180), from the vessel's upper end down.
+    add("aorta's open end", {160, 30}, 2, Family::Red);
+    for (int y : {45, 70, 91}) {
+        for (int x : {143, 160, 178})
+            add(qPrintable(QStringLiteral("aorta at %1, %2").arg(x).arg(y)), {x, y}, 0, Family::Red);
+    }
+    // Along the pulmonary artery's arrow, from its tail (lower left) to its tip.
+    for (int step = 0; step <= 6; ++step) {
+        const QPoint p(196 + 10 * step, 137 - 10 * step);
+        add(qPrintable(QStringLiteral("pulmonary artery at %1, %2").arg(p.x()).arg(p.y())), p, 2, Family::Purple);
+    }
+    // The two pulmonary veins, left of their open ends.
+    add("upper pulmonary vein", {365, 133}, 2, Family::Blue);
+    add("lower pulmonary vein", {365, 164}, 4, Family::Blue);
+}
+
+void PicturesTest::heartFamilyAtPlace()
+{
+    QFETCH(QPoint, place);
+    QFETCH(int, radius);
+    QFETCH(int, family);
+
+    const QImage heart = load(QStringLiteral("heart.jpg"));
+    for (int y = place.y() - radius; y <= place.y() + radius; ++y) {
+        for (int x = place.x() - radius; x <= place.x() + radius; ++x) {
+            QVERIFY2(familyOf(heart.pixel(x, y)) == Family(family),
+                     (describe(heart, x, y) + ", wanted " + nameOf(Family(family))).constData());
+        }
+    }
+}
+
+void PicturesTest::lowerVeinEdgeUnderLeaderLine()
+{
+    // Box 8's leader line ends on the lower edge of the lower pulmonary vein: at the
+    // end, the vein's outline or the white just below it; a few pixels up, the vein.
+    const QImage heart = load(QStringLiteral("heart.jpg"));
+    const Family atEnd = familyOf(heart.pixel(359, 175));
+    QVERIFY2(atEnd == Family::Outline || atEnd == Family::White, describe(heart, 359, 175).constData());
+    bool outlineNear = false;
+    for (int y = 172; y <= 176; ++y)
+        outlineNear = outlineNear || familyOf(heart.pixel(359, y)) == Family::Outline;
+    QVERIFY2(outlineNear, "no vein outline by (359, 175)");
+    QVERIFY2(familyOf(heart.pixel(359, 169)) == Family::Blue, describe(heart, 359, 169).constData());
+    QVERIFY2(familyOf(heart.pixel(359, 180)) == Family::White, describe(heart, 359, 180).constData());
+}
+
+void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond_data()
+{
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("lastRow");
+    QTest::addColumn<int>("endColumn");
+    QTest::newRow("upper vein") << 125 << 140 << 378;
+    QTest::newRow("lower vein") << 155 << 173 << 383;
+}
+
+void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
+{
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    QFETCH(int, endColumn);
+
+    const QImage heart = load(QStringLiteral("heart.jpg"));
+    // The vein fills its rows and no more: white just above and below it at the end.
+    QVERIFY2(isWhite(heart.pixel(endColumn - 4, firstRow - 2)), describe(heart, endColumn - 4, firstRow - 2).constData());
+    QVERIFY2(isWhite(heart.pixel(endColumn - 4, lastRow + 2)), describe(heart, endColumn - 4, lastRow + 2).constData());
+    QVERIFY2(!isWhite(heart.pixel(endColumn - 4, firstRow), 200), describe(heart, endColumn - 4, firstRow).constData());
+    QVERIFY2(!isWhite(heart.pixel(endColumn - 4, lastRow), 200), describe(heart, endColumn - 4, lastRow).constData());
+
+    // Across the middle of its height the vein's open end is the last drawn column.
+    const int margin = (lastRow - firstRow) / 4;
+    for (int y = firstRow + margin; y <= lastRow - margin; ++y) {
+        int last = -1;
+        for (int x = 300; x < heart.width(); ++x) {
+            if (!isWhite(heart.pixel(x, y), 200))
+                last = x;
+        }
+        QVERIFY2(last == endColumn, qPrintable(QStringLiteral("row %1 ends at column %2").arg(y).arg(last)));
+        for (int x = endColumn + 2; x < heart.width(); ++x)
+            QVERIFY2(isWhite(heart.pixel(x, y)), describe(heart, x, y).constData());
+    }
+}
+
+void PicturesTest::sideBranchesReachLeftEdge_data()
+{
+    QTest::addColumn<int>("edgeRow");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    // The row where the branch meets the picture's left edge, and the rows it may
+    // take on its way to the vena cava.
+    QTest::newRow("upper branch") << 30 << 20 << 62;
+    QTest::newRow("lower branch") << 89 << 78 << 110;
+}
+
+void PicturesTest::sideBranchesReachLeftEdge()
+{
+    QFETCH(int, edgeRow);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    const QImage heart = load(QStringLiteral("heart.jpg"));
+    // The branch's open end is drawn from column 5, and the branch is blue all the
+    // way from there to the vena cava.
+    QVERIFY2(familyOf(heart.pixel(5, edgeRow)) == Family::Outline, describe(heart, 5, edgeRow).constData());
+    QVERIFY2(isWhite(heart.pixel(3, edgeRow)), describe(heart, 3, edgeRow).constData());
+    for (int x = 12; x <= 70; ++x) {
+        int blue = 0;
+        for (int y = top; y <= bottom; ++y)
+            blue += familyOf(heart.pixel(x, y)) == Family::Blue ? 1 : 0;
+        QVERIFY2(blue >= 8, qPrintable(QStringLiteral("no blue branch at column %1").arg(x)));
+    }
+}
+
+void PicturesTest::doubleSizeMatchesSingleSize_data()
+{
+    compiledIntoResources_data();
+}
+
+void PicturesTest::doubleSizeMatchesSingleSize()
+{
+    // The @2x pictures come from the same drawing: shrunk to 1x they look alike.
+    QFETCH(QString, file);
+    if (file.contains(QLatin1Char('@')))
+        QSKIP("compared from its 1x row");
+    QString doubled = file;
+    doubled.insert(doubled.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    const QImage single = load(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shrunk = load(doubled)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                              .scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(shrunk.size(), single.size());
+    qint64 difference = 0;
+    for (int y = 0; y < single.height(); ++y) {
+        for (int x = 0; x < single.width(); ++x) {
+            const QRgb a = single.pixel(x, y);
+            const QRgb b = shrunk.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+        }
+    }
+    const double perChannel = double(difference) / (4.0 * single.width() * single.height());
+    QVERIFY2(perChannel < 12, qPrintable(QStringLiteral("mean difference %1").arg(perChannel)));
+}
+
+void PicturesTest::renderedFilesAreUpToDate()
+{
+    // Renders the sources again into a scratch folder and compares: the GIFs pixel for
+    // pixel, the JPEGs within a small tolerance for the encoder.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QProcess render;
+    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), scratch.path()});
+    QVERIFY2(render.waitForFinished(120000), "the render script did not finish");
+    const QByteArray errors = render.readAllStandardError();
+    if (render.exitStatus() == QProcess::NormalExit && render.exitCode() == 69)
+        QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ") + QString::fromLocal8Bit(errors).trimmed()));
+    QVERIFY2(render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0, errors.constData());
+
+    for (const PictureInfo &picture : pictures) {
+        for (int scale : {1, 2}) {
+            const QString file = fileName(picture, scale);
+            const QImage committed = load(file).convertToFormat(QImage::Format_ARGB32);
+            const QImage fresh = QImage(scratch.filePath(file)).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!fresh.isNull(), qPrintable(file + QStringLiteral(" not rendered")));
+            QVERIFY2(fresh.size() == committed.size(), qPrintable(file + QStringLiteral(": size changed")));
+            const int tolerance = QByteArray(picture.extension) == "jpg" ? 3 : 0;
+            for (int y = 0; y < fresh.height(); ++y) {
+                for (int x = 0; x < fresh.width(); ++x) {
+                    const QRgb a = committed.pixel(x, y);
+                    const QRgb b = fresh.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                            std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                    if (d > tolerance) {
+                        QFAIL(qPrintable(file + QStringLiteral(" differs from its source at %1, %2: "
+                                                               "run scripts/render-assets.sh")
+                                                    .arg(x)
+                                                    .arg(y)));
+                    }
+                }
+            }
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(PicturesTest)
+
+#include "tst_pictures.moc"
