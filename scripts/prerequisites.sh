@@ -5,13 +5,22 @@
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra
 )
 
 # What the test suite needs on top: a virtual X server with a small window manager,
 # and the French locale so the program can be seen as a French machine shows it.
 TEST_PACKAGES=(
     xvfb xauth openbox locales
+)
+
+# The reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz target,
+# clang-tidy for the static checks, valgrind for the leak check of a whole exercise.
+FUZZ_PACKAGES=(
+    clang libclang-rt-dev
+)
+CHECK_PACKAGES=(
+    clang-tidy valgrind
 )
 
 install_missing_packages() {

@@ -14,11 +14,6 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 
 program="$root/build/release/window/legender-schema"
-if [ ! -x "$program" ]; then
-    echo "Built the exercise's rules library and its tests; the window is not there yet."
-    exit 0
-fi
-
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "$program"
 fi

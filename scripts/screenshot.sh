@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Starts a program on a virtual X server with a small window manager, waits for the
+# instructions box, saves a screenshot of the whole screen and closes everything.
+# Usage: screenshot.sh PROGRAM OUTPUT.png [WIDTHxHEIGHT]
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=prerequisites.sh
+source "$root/scripts/prerequisites.sh"
+install_missing_packages xvfb xauth openbox imagemagick x11-utils
+
+program="$1"
+output="$2"
+screen_size="${3:-1024x768}"
+
+display_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+pids=("$xvfb_pid")
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -f "$display_file"; }
+trap cleanup EXIT
+
+for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$display_file")"
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
+pids+=($!)
+
+# Wait for the instructions box, then give it a moment to be painted.
+for _ in $(seq 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"CONSIGNES"' && break
+    sleep 0.1
+done
+sleep 0.5
+
+mkdir -p "$(dirname "$output")"
+import -window root "$output"
+echo "Screenshot of the exercise saved to $output"

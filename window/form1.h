@@ -1,0 +1,66 @@
+#pragma once
+
+#include "flowarrows.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class AnswerBox;
+class Form2;
+class LeaderLine;
+class PictureBox;
+class QLabel;
+class QPushButton;
+
+// The exercise window: the heart diagram, nine answer boxes joined to it by leader lines,
+// four flow arrows, the instructions, the button "J'ai fini" and the two result labels.
+// Every control sits where it was designed and carries its design name as object name:
+// the answer boxes are "rep0" to "rep8".
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    AnswerBox *rep(int index) const;
+    // The picture store, or nullptr until the first click on an arrow has created it.
+    Form2 *pictureStore() const;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void setTabOrder();
+    void centreOnScreen();
+
+    void Form_Activate();
+    void Form_KeyPress(int &keyAscii);
+    void Form_Unload(bool &cancel);
+    void Command1_Click();
+    void Image2_Click();
+    void Image3_Click();
+    void Image4_Click();
+    void Image5_Click();
+    void flipArrow(rules::FlowArrow arrow, PictureBox *image);
+    Form2 &form2();
+
+    std::array<AnswerBox *, 9> m_rep{};
+    QPushButton *m_command1 = nullptr;
+    PictureBox *m_image1 = nullptr;
+    PictureBox *m_image2 = nullptr;
+    PictureBox *m_image3 = nullptr;
+    PictureBox *m_image4 = nullptr;
+    PictureBox *m_image5 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_label3 = nullptr;
+    std::unique_ptr<Form2> m_form2;
+    bool m_activated = false;
+};

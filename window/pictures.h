@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// Pictures compiled into the program: "heart", and the arrows "up", "down", "gauche",
+// "right", "up2" and "down2". On a screen with more than one device pixel per logical pixel,
+// the twice-as-large rendering is used, so the picture stays sharp at the same logical size.
+QPixmap load_picture(const QString &name, qreal devicePixelRatio);
