@@ -59,6 +59,24 @@ QLabel *addFixedLabel(QWidget *parent, const QString &name, const QString &capti
     return label;
 }
 
+// What a screen reader says of an arrow's direction.
+QString direction_description(const QString &keyword)
+{
+    if (keyword == u"up")
+        return u"vers le haut"_s;
+    if (keyword == u"down")
+        return u"vers le bas"_s;
+    if (keyword == u"left")
+        return u"vers la gauche"_s;
+    if (keyword == u"right")
+        return u"vers la droite"_s;
+    if (keyword == u"up2")
+        return u"vers le haut et la droite"_s;
+    if (keyword == u"down2")
+        return u"vers le bas et la gauche"_s;
+    return {};
+}
+
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette colours = widget->palette();
@@ -107,14 +125,19 @@ void Form1::createControls()
     m_image1->setPicture(load_picture(u"heart"_s, dpr));
     m_image1->setGeometry(161, 10, 402, 518);
 
-    const auto addArrow = [this, dpr](const QString &name, QRect geometry, const QString &picture,
-                                      const QString &keyword, void (Form1::*onClick)()) {
+    // Neutral names: naming the vessel would give an answer away.
+    int arrowNumber = 0;
+    const auto addArrow = [this, dpr, &arrowNumber](const QString &name, QRect geometry,
+                                                    const QString &picture, const QString &keyword,
+                                                    void (Form1::*onClick)()) {
         auto *arrow = new PictureBox(this);
         arrow->setObjectName(name);
         arrow->setGeometry(geometry);
         arrow->setPicture(load_picture(picture, dpr));
         arrow->setTag(keyword);
         arrow->setClickable(true);
+        arrow->setAccessibleName(u"Flèche "_s + QString::number(++arrowNumber));
+        arrow->setAccessibleDescription(direction_description(keyword));
         connect(arrow, &PictureBox::clicked, this, onClick);
         return arrow;
     };
@@ -174,6 +197,7 @@ void Form1::createControls()
         auto *box = new AnswerBox(this);
         box->setObjectName(u"rep"_s + QString::number(index));
         box->setGeometry(QRect(boxPositions[std::size_t(index)], QSize(123, 33)));
+        box->setAccessibleName(u"Réponse "_s + QString::number(index + 1));
         box->installEventFilter(this);
         m_rep[std::size_t(index)] = box;
     };
@@ -311,6 +335,7 @@ void Form1::flipArrow(rules::FlowArrow arrow, PictureBox *image)
 {
     image->setTag(rules::flip(arrow, image->tag()));
     image->setPicture(form2().picture(image->tag()));
+    image->setAccessibleDescription(direction_description(image->tag()));
 }
 
 void Form1::Image2_Click()
