@@ -594,15 +594,15 @@ void PicturesTest::sideBranchesReachLeftEdge()
 
 void PicturesTest::doubleSizeMatchesSingleSize_data()
 {
-    compiledIntoResources_data();
+    QTest::addColumn<QString>("file");
+    for (const PictureInfo &picture : pictures)
+        QTest::newRow(picture.name) << fileName(picture, 1);
 }
 
 void PicturesTest::doubleSizeMatchesSingleSize()
 {
     // The @2x pictures come from the same drawing: shrunk to 1x they look alike.
     QFETCH(QString, file);
-    if (file.contains(QLatin1Char('@')))
-        QSKIP("compared from its 1x row");
     QString doubled = file;
     doubled.insert(doubled.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
     const QImage single = load(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -631,6 +631,8 @@ void PicturesTest::renderedFilesAreUpToDate()
     QVERIFY(scratch.isValid());
     QProcess render;
     render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), scratch.path()});
+    if (!render.waitForStarted())
+        QSKIP("bash not found, the rendered files were not checked against their sources");
     QVERIFY2(render.waitForFinished(120000), "the render script did not finish");
     const QByteArray errors = render.readAllStandardError();
     if (render.exitStatus() == QProcess::NormalExit && render.exitCode() == 69)
