@@ -11,7 +11,7 @@ BUILD_PACKAGES=(
 # What the test suite needs on top: a virtual X server with a small window manager,
 # and the French locale so the program can be seen as a French machine shows it.
 TEST_PACKAGES=(
-    xvfb xauth openbox locales
+    xvfb xauth openbox x11-utils locales
 )
 
 # The reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz target,

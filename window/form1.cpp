@@ -255,6 +255,8 @@ void Form1::Form_Activate()
     instructions.setTextFormat(Qt::PlainText);
     instructions.button(QMessageBox::Ok)->setIcon(QIcon());
     instructions.exec();
+    // Give the keyboard back to the exercise, also where no window manager does it.
+    activateWindow();
 }
 
 // Sees every key typed in the window's controls before the control itself does.

@@ -1,0 +1,601 @@
+#include "answerbox.h"
+#include "form1.h"
+#include "form2.h"
+#include "leaderline.h"
+#include "marking.h"
+#include "picturebox.h"
+#include "pictures.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor White(255, 255, 255);
+const QColor LightGreen(192, 255, 192);
+
+// Answers the instructions box as soon as it is up, remembering what it showed.
+class InstructionsAnswerer : public QObject
+{
+public:
+    InstructionsAnswerer()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &InstructionsAnswerer::answer);
+        m_poll.start(20);
+    }
+
+    int shown = 0;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QStringList buttons;
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        ++shown;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons.clear();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    QTimer m_poll;
+};
+
+QImage grabOf(QWidget *window)
+{
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Types text as a keyboard would, accented letters included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (QChar character : text) {
+        if (character.unicode() < 128)
+            QTest::keyClick(widget, char(character.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
+}
+
+// A point inside a box, clear of its frame and of a first line of text.
+QPoint insideCorner(const QWidget *box)
+{
+    return box->geometry().bottomRight() - QPoint(6, 4);
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void stackingOrder();
+    void lineDrawnOverArrowCorner();
+    void captionsAndFonts();
+    void windowFrame();
+    void instructionsShownOnce();
+    void tabWalk();
+    void enterTypesASpace_data();
+    void enterTypesASpace();
+    void pasteKeepsLineBreaks();
+    void longAnswerWraps();
+    void arrowClicks_data();
+    void arrowClicks();
+    void pictureStoreCreatedByFirstClick();
+    void wholeExercise_data();
+    void wholeExercise();
+    void markedExerciseIsLocked();
+    void closingEndsTheProgram();
+
+private:
+    template <typename T> T *control(const QString &name) const
+    {
+        return m_form->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+    }
+    void clickArrow(const QString &name, int times = 1);
+
+    InstructionsAnswerer *m_instructions = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TestForm1::initTestCase()
+{
+    QApplication::setStyle(u"Fusion"_s);
+    m_instructions = new InstructionsAnswerer;
+}
+
+void TestForm1::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_instructions->shown = 0;
+    m_form = new Form1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QTRY_COMPARE(m_instructions->shown, 1);
+    QTRY_VERIFY(m_form->isActiveWindow());
+}
+
+void TestForm1::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+void TestForm1::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("rect"); // for a line: from its first end to its second
+
+    const auto row = [](const char *name, const char *kind, QRect rect) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << rect;
+    };
+    row("rep8", "AnswerBox", QRect(574, 204, 123, 33));
+    row("Command1", "QPushButton", QRect(4, 455, 121, 34));
+    row("rep7", "AnswerBox", QRect(488, 0, 123, 33));
+    row("rep6", "AnswerBox", QRect(574, 76, 123, 33));
+    row("rep5", "AnswerBox", QRect(574, 262, 123, 33));
+    row("rep4", "AnswerBox", QRect(574, 312, 123, 33));
+    row("rep3", "AnswerBox", QRect(40, 335, 123, 33));
+    row("rep2", "AnswerBox", QRect(12, 213, 123, 33));
+    row("rep1", "AnswerBox", QRect(6, 153, 123, 33));
+    row("rep0", "AnswerBox", QRect(4, 85, 123, 33));
+    row("Label3", "QLabel", QRect(4, 427, 121, 25));
+    row("Label2", "QLabel", QRect(7, 4, 180, 78));
+    row("Line9", "LeaderLine", QRect(QPoint(520, 185), QPoint(575, 222)));
+    row("Label1", "QLabel", QRect(4, 394, 197, 27));
+    row("Line8", "LeaderLine", QRect(QPoint(329, 114), QPoint(489, 4)));
+    row("Line7", "LeaderLine", QRect(QPoint(114, 171), QPoint(351, 171)));
+    row("Line6", "LeaderLine", QRect(QPoint(114, 101), QPoint(217, 101)));
+    row("Line5", "LeaderLine", QRect(QPoint(134, 230), QPoint(257, 230)));
+    row("Line4", "LeaderLine", QRect(QPoint(458, 157), QPoint(594, 87)));
+    row("Line3", "LeaderLine", QRect(QPoint(527, 328), QPoint(594, 327)));
+    row("Line2", "LeaderLine", QRect(QPoint(162, 351), QPoint(313, 351)));
+    row("Line1", "LeaderLine", QRect(QPoint(421, 277), QPoint(572, 277)));
+    row("Image5", "PictureBox", QRect(302, 14, 40, 88));
+    row("Image4", "PictureBox", QRect(351, 85, 69, 69));
+    row("Image3", "PictureBox", QRect(545, 158, 85, 34));
+    row("Image2", "PictureBox", QRect(233, 38, 40, 88));
+    row("Image1", "PictureBox", QRect(161, 10, 402, 518));
+}
+
+void TestForm1::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, rect);
+
+    QWidget *widget = control<QWidget>(name);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    if (auto *line = qobject_cast<LeaderLine *>(widget)) {
+        QCOMPARE(line->from(), rect.topLeft());
+        QCOMPARE(line->to(),
+                 QPoint(rect.left() + rect.width() - 1, rect.top() + rect.height() - 1));
+    } else {
+        QCOMPARE(widget->geometry(), rect);
+    }
+
+    // A larger window moves and resizes nothing.
+    m_form->resize(1000, 700);
+    QTRY_COMPARE(m_form->size(), QSize(1000, 700));
+    if (qobject_cast<LeaderLine *>(widget) == nullptr)
+        QCOMPARE(widget->geometry(), rect);
+}
+
+void TestForm1::stackingOrder()
+{
+    // Front to back: the boxes and the button above all, the diagram beneath all.
+    const QStringList frontToBack{
+        u"rep8"_s,   u"Command1"_s, u"rep7"_s,   u"rep6"_s,   u"rep5"_s,   u"rep4"_s,
+        u"rep3"_s,   u"rep2"_s,     u"rep1"_s,   u"rep0"_s,   u"Label6"_s, u"Label5"_s,
+        u"Label4"_s, u"Label3"_s,   u"Label2"_s, u"Line9"_s,  u"Label1"_s, u"Line8"_s,
+        u"Line7"_s,  u"Line6"_s,    u"Line5"_s,  u"Line4"_s,  u"Line3"_s,  u"Line2"_s,
+        u"Line1"_s,  u"Image5"_s,   u"Image4"_s, u"Image3"_s, u"Image2"_s, u"Image1"_s};
+    QStringList backToFront;
+    for (QObject *child : m_form->children()) {
+        if (child->isWidgetType() && frontToBack.contains(child->objectName()))
+            backToFront.prepend(child->objectName());
+    }
+    QCOMPARE(backToFront, frontToBack);
+}
+
+void TestForm1::lineDrawnOverArrowCorner()
+{
+    // Line8 crosses the transparent top-left corner of Image4 and is drawn over it;
+    // elsewhere the diagram shows through the arrows' transparent parts.
+    const QImage window = grabOf(m_form);
+    const QColor onLine = window.pixelColor(355, 96);
+    QVERIFY2(onLine.lightness() < 80, qPrintable(onLine.name()));
+    QCOMPARE(window.pixelColor(500, 480), White); // the window's white background
+}
+
+void TestForm1::captionsAndFonts()
+{
+    QCOMPARE(m_form->windowTitle(), u"Légender un schéma"_s);
+    QCOMPARE(control<QPushButton>(u"Command1"_s)->text(), u"J'ai fini"_s);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"score maxi : 14 points"_s);
+    QCOMPARE(control<QLabel>(u"Label2"_s)->text(), u"Coupe schématique d'un coeur de Mammifère"_s);
+    QVERIFY(control<QLabel>(u"Label2"_s)->wordWrap());
+    QCOMPARE(control<QLabel>(u"Label3"_s)->text(), QString());
+    QCOMPARE(control<QLabel>(u"Label3"_s)->alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QCOMPARE(control<QLabel>(u"Label3"_s)->palette().color(QPalette::WindowText),
+             QColor(255, 128, 128));
+    QCOMPARE(control<QLabel>(u"Label4"_s)->text(), u"quorlix"_s);
+    QCOMPARE(control<QLabel>(u"Label4"_s)->palette().color(QPalette::WindowText),
+             QColor(192, 192, 255));
+    QCOMPARE(control<QLabel>(u"Label5"_s)->text(), u"1. Légender le schéma"_s);
+    QCOMPARE(control<QLabel>(u"Label6"_s)->text(),
+             u"2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent toutes le sens du sang "
+             "dans les vaisseaux"_s);
+
+    // The self-sizing labels are one line of a 13 px font, and the longest one stays clear
+    // of the signature and inside the window.
+    for (const QString &name : {u"Label4"_s, u"Label5"_s, u"Label6"_s}) {
+        QLabel *label = control<QLabel>(name);
+        QCOMPARE(label->height(), 13);
+        QCOMPARE(label->fontMetrics().lineSpacing(), 13);
+    }
+    QCOMPARE(control<QLabel>(u"Label6"_s)->pos(), QPoint(166, 477));
+    QVERIFY(control<QLabel>(u"Label6"_s)->geometry().right()
+            < control<QLabel>(u"Label4"_s)->geometry().left());
+
+    // 13.5 pt and 12 pt are 18 px and 16 px at 96 dpi.
+    for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s})
+        QCOMPARE(QFontInfo(control<QLabel>(name)->font()).pixelSize(), 18);
+    QCOMPARE(QFontInfo(control<QPushButton>(u"Command1"_s)->font()).pixelSize(), 16);
+    QLabel *label1 = control<QLabel>(u"Label1"_s);
+    QVERIFY(label1->fontMetrics().horizontalAdvance(u"score maxi : 14 points"_s)
+            <= label1->width());
+
+    // Labels and lines take no clicks.
+    for (const QString &name : {u"Label1"_s, u"Label6"_s, u"Line7"_s})
+        QVERIFY(control<QWidget>(name)->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    QVERIFY(!control<QPushButton>(u"Command1"_s)->isDefault());
+    QVERIFY(!control<QPushButton>(u"Command1"_s)->autoDefault());
+}
+
+void TestForm1::windowFrame()
+{
+    QCOMPARE(m_form->size(), QSize(706, 493));
+    QCOMPARE(grabOf(m_form).pixelColor(650, 460), White);
+    QVERIFY(m_form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(m_form->minimumSize(), QSize(0, 0));
+    QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    // Centred on the screen, give or take the window manager's frame.
+    const QPoint screenCentre = m_form->screen()->availableGeometry().center();
+    const QPoint windowCentre = m_form->frameGeometry().center();
+    QVERIFY2((screenCentre - windowCentre).manhattanLength() <= 40,
+             qPrintable(u"window centre %1,%2 screen centre %3,%4"_s.arg(windowCentre.x())
+                            .arg(windowCentre.y())
+                            .arg(screenCentre.x())
+                            .arg(screenCentre.y())));
+
+    // A larger window uncovers the bottom strip of the diagram, all white.
+    m_form->resize(706, 560);
+    QTRY_COMPARE(m_form->height(), 560);
+    const QImage larger = grabOf(m_form);
+    for (int y = 500; y < 528; y += 9)
+        QCOMPARE(larger.pixelColor(360, y), White);
+}
+
+void TestForm1::instructionsShownOnce()
+{
+    QCOMPARE(m_instructions->title, u"CONSIGNES"_s);
+    QCOMPARE(m_instructions->text,
+             u"1. Légender le schéma\n2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent "
+             "toutes le sens du sang dans les vaisseaux"_s);
+    QCOMPARE(m_instructions->icon, QMessageBox::NoIcon);
+    QCOMPARE(m_instructions->buttons, QStringList{u"OK"_s});
+
+    // Another window taking the focus and giving it back does not bring the box again.
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QTest::qWait(100);
+    QCOMPARE(m_instructions->shown, 1);
+}
+
+void TestForm1::tabWalk()
+{
+    QCOMPARE(QApplication::focusWidget(), m_form->rep(0));
+    QStringList visited;
+    for (int press = 1; press <= 10; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{u"rep1"_s, u"rep2"_s, u"rep3"_s, u"rep4"_s, u"rep5"_s, u"rep6"_s,
+                                   u"rep7"_s, u"Command1"_s, u"rep8"_s, u"rep0"_s}));
+    for (int index = 0; index < 9; ++index)
+        QCOMPARE(m_form->rep(index)->toPlainText(), QString());
+}
+
+void TestForm1::enterTypesASpace_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<Qt::Key>("enter");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("main keyboard") << 3 << Qt::Key_Return << Qt::KeyboardModifiers()
+                                   << u"ventricule"_s << u"droit"_s << u"ventricule droit"_s;
+    QTest::newRow("keypad") << 3 << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                            << u"ventricule"_s << u"droit"_s << u"ventricule droit"_s;
+    QTest::newRow("shift") << 5 << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                           << u"ventricule"_s << u"gauche"_s << u"ventricule gauche"_s;
+    QTest::newRow("after aorte") << 7 << Qt::Key_Return << Qt::KeyboardModifiers() << u"aorte"_s
+                                 << QString() << u"aorte "_s;
+}
+
+void TestForm1::enterTypesASpace()
+{
+    QFETCH(int, box);
+    QFETCH(Qt::Key, enter);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, text);
+
+    AnswerBox *answer = m_form->rep(box);
+    answer->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), answer);
+    typeText(answer, before);
+    QTest::keyClick(answer, enter, modifiers);
+    typeText(answer, after);
+    QCOMPARE(answer->toPlainText(), text);
+    QCOMPARE(answer->document()->blockCount(), 1);
+
+    // Tab moves on and types nothing.
+    QTest::keyClick(answer, Qt::Key_Tab);
+    QCOMPARE(answer->toPlainText(), text);
+    QVERIFY(QApplication::focusWidget() != answer);
+
+    // Enter and Escape never press the button.
+    QTest::keyClick(m_form->rep(0), Qt::Key_Return);
+    QTest::keyClick(m_form->rep(0), Qt::Key_Escape);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"score maxi : 14 points"_s);
+}
+
+void TestForm1::pasteKeepsLineBreaks()
+{
+    QApplication::clipboard()->setText(u"aorte\nartère"_s);
+    AnswerBox *box = m_form->rep(7);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), u"aorte\nartère"_s);
+
+    QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(grabOf(m_form).pixelColor(insideCorner(box)), White);
+}
+
+void TestForm1::longAnswerWraps()
+{
+    AnswerBox *box = m_form->rep(4);
+    box->setFocus();
+    typeText(box, u"le muscle cardiaque est la paroi épaisse du coeur"_s);
+    // The text goes down to further lines inside the box, never sideways.
+    QVERIFY(box->document()->firstBlock().layout()->lineCount() > 1);
+    QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void TestForm1::arrowClicks_data()
+{
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("afterOne");
+    QTest::addColumn<QString>("afterTwo");
+
+    QTest::newRow("Image2") << u"Image2"_s << u"up"_s << u"down"_s << u"up"_s;
+    QTest::newRow("Image3") << u"Image3"_s << u"left"_s << u"right"_s << u"left"_s;
+    QTest::newRow("Image4") << u"Image4"_s << u"down2"_s << u"up2"_s << u"down2"_s;
+    QTest::newRow("Image5") << u"Image5"_s << u"up"_s << u"down"_s << u"up"_s;
+}
+
+void TestForm1::arrowClicks()
+{
+    QFETCH(QString, arrow);
+    QFETCH(QString, initial);
+    QFETCH(QString, afterOne);
+    QFETCH(QString, afterTwo);
+
+    static const QHash<QString, QString> pictureOf{
+        {u"up"_s, u"up"_s},       {u"down"_s, u"down"_s}, {u"left"_s, u"gauche"_s},
+        {u"right"_s, u"right"_s}, {u"up2"_s, u"up2"_s},   {u"down2"_s, u"down2"_s}};
+    const auto shows = [&](const QString &keyword) {
+        PictureBox *image = control<PictureBox>(arrow);
+        return image->tag() == keyword
+               && image->picture().toImage()
+                      == load_picture(pictureOf[keyword], qApp->devicePixelRatio()).toImage();
+    };
+
+    QVERIFY(shows(initial));
+    const QImage before = grabOf(m_form);
+    clickArrow(arrow);
+    QVERIFY(shows(afterOne));
+    QVERIFY(grabOf(m_form) != before);
+    clickArrow(arrow);
+    QVERIFY(shows(afterTwo));
+    QCOMPARE(grabOf(m_form), before);
+}
+
+void TestForm1::pictureStoreCreatedByFirstClick()
+{
+    const auto storeWindows = [] {
+        int count = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            count += window->objectName() == u"Form2" ? 1 : 0;
+        return count;
+    };
+    QTest::mouseClick(m_form->rep(2), Qt::LeftButton);
+    QTest::mouseClick(m_form, Qt::LeftButton, {}, QPoint(360, 300)); // the diagram
+    QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(m_form->pictureStore(), nullptr);
+    QCOMPARE(storeWindows(), 0);
+
+    delete m_form;
+    m_form = new Form1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    clickArrow(u"Image3"_s);
+    Form2 *store = m_form->pictureStore();
+    QVERIFY(store != nullptr);
+    QCOMPARE(storeWindows(), 1);
+    QVERIFY(!store->isVisible());
+    QCOMPARE(store->windowTitle(), u"Form2"_s);
+    QCOMPARE(store->size(), QSize(312, 213));
+
+    clickArrow(u"Image2"_s);
+    QCOMPARE(m_form->pictureStore(), store);
+    QCOMPARE(storeWindows(), 1);
+}
+
+void TestForm1::wholeExercise_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("mark");
+
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << u"6,5 points sur 14"_s
+                            << u"4,64 / 10"_s;
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                             << u"6.5 points sur 14"_s << u"4.64 / 10"_s;
+}
+
+void TestForm1::wholeExercise()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, points);
+    QFETCH(QString, mark);
+    QLocale::setDefault(locale);
+
+    // Full: box 0, box 4, box 7 (typed with Enter). Half: box 2. Wrong: box 5.
+    const QList<std::pair<int, QString>> typing{{0, u"Veine cave"_s},
+                                                {2, u"oreillette gauche"_s},
+                                                {4, u"  MYOCARDE"_s},
+                                                {5, u"ventricule  gauche"_s},
+                                                {7, u"aorte"_s}};
+    for (const auto &[box, text] : typing) {
+        m_form->rep(box)->setFocus();
+        typeText(m_form->rep(box), text);
+    }
+    QTest::keyClick(m_form->rep(7), Qt::Key_Return);
+    // Arrows: vena cava and pulmonary artery turned the right way, aorta turned the wrong
+    // way, pulmonary veins untouched (right): 3 points, 6.5 in all.
+    clickArrow(u"Image2"_s);
+    clickArrow(u"Image4"_s);
+    clickArrow(u"Image5"_s);
+
+    QPushButton *button = control<QPushButton>(u"Command1"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), points);
+    QCOMPARE(control<QLabel>(u"Label3"_s)->text(), mark);
+
+    const QImage marked = grabOf(m_form);
+    for (int box = 0; box < 9; ++box) {
+        const bool green = box == 0 || box == 4 || box == 7;
+        QCOMPARE(marked.pixelColor(insideCorner(m_form->rep(box))), green ? LightGreen : White);
+        QVERIFY(!m_form->rep(box)->isEnabled());
+    }
+    for (const QString &arrow : {u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s})
+        QVERIFY(!control<PictureBox>(arrow)->isEnabled());
+    QVERIFY(button->isEnabled());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), points);
+    QCOMPARE(grabOf(m_form), marked);
+}
+
+void TestForm1::markedExerciseIsLocked()
+{
+    AnswerBox *box = m_form->rep(7);
+    box->setFocus();
+    typeText(box, u"aorte"_s);
+    QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    const QImage marked = grabOf(m_form);
+
+    // Typing, pasting, clicking the boxes and the arrows change nothing any more.
+    QApplication::clipboard()->setText(u"ventricule"_s);
+    for (int index = 0; index < 9; ++index) {
+        QTest::mouseClick(m_form->rep(index), Qt::LeftButton);
+        QVERIFY(QApplication::focusWidget() != m_form->rep(index));
+        typeText(m_form->rep(index), u"x"_s);
+        QTest::keyClick(m_form->rep(index), Qt::Key_V, Qt::ControlModifier);
+    }
+    for (const QString &arrow : {u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s})
+        clickArrow(arrow);
+    QCOMPARE(box->toPlainText(), u"aorte"_s);
+    QCOMPARE(grabOf(m_form), marked);
+    QCOMPARE(marked.pixelColor(insideCorner(box)), LightGreen);
+    QCOMPARE(m_form->pictureStore(), nullptr);
+
+    // Tab now walks only over the button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(u"Command1"_s));
+}
+
+void TestForm1::closingEndsTheProgram()
+{
+    clickArrow(u"Image4"_s);
+    QVERIFY(m_form->pictureStore() != nullptr);
+
+    QTimer::singleShot(50, m_form, &QWidget::close);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!m_form->isVisible());
+}
+
+void TestForm1::clickArrow(const QString &name, int times)
+{
+    auto *arrow = control<PictureBox>(name);
+    for (int click = 0; click < times; ++click)
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
