@@ -9,6 +9,10 @@ AnswerBox::AnswerBox(QWidget *parent) : QPlainTextEdit(parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Two lines of the window's font fill the box, as in a classic edit box.
     document()->setDocumentMargin(1);
+    // A locked answer stays readable, on white as on light green.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
+    setPalette(colours);
     setBackColor(Qt::white);
 }
 
