@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -146,7 +145,7 @@ GifStructure parseGif(const QByteArray &data)
             const unsigned char imagePacked = byte(at + 9);
             at += 10;
             if (imagePacked & 0x80)
-                at += 3 * (1 << ((imagePacked & 0x07) + 1));
+                at += 3 * (qsizetype(1) << ((imagePacked & 0x07) + 1));
             ++at;  // LZW minimum code size
             skipSubBlocks();
         } else {
@@ -218,6 +217,7 @@ private slots:
     void gifPaletteAndTransparency();
     void arrowPointsItsWay_data();
     void arrowPointsItsWay();
+    void heartIsWhiteAroundTheDrawing_data();
     void heartIsWhiteAroundTheDrawing();
     void heartFamilyAtPlace_data();
     void heartFamilyAtPlace();
@@ -393,7 +393,8 @@ void PicturesTest::arrowPointsItsWay()
     const double bin = 0.75 * scale;
     double widestAt = 0;
     double widest = 0;
-    for (double s = tail; s <= tip; s += 0.5) {
+    for (int step = 0; tail + 0.5 * step <= tip; ++step) {
+        const double s = tail + 0.5 * step;
         const double w = widthAt(points, s, bin);
         if (w > widest) {
             widest = w;
@@ -411,11 +412,23 @@ void PicturesTest::arrowPointsItsWay()
     QVERIFY2(widest > 1.8 * nearTail, "no barbs");
 }
 
+void PicturesTest::heartIsWhiteAroundTheDrawing_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("heart.jpg") << 1;
+    QTest::newRow("heart@2x.jpg") << 2;
+}
+
 void PicturesTest::heartIsWhiteAroundTheDrawing()
 {
-    const QImage heart = load(QStringLiteral("heart.jpg"));
-    QCOMPARE(heart.size(), QSize(402, 518));
+    QFETCH(int, scale);
+    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    QCOMPARE(heart.size(), QSize(402, 518) * scale);
 
+    // A rectangle of 1x pixels, as the pixels that cover it at this scale.
+    const auto scaled = [scale](QPoint topLeft, QPoint bottomRight) {
+        return QRect(topLeft * scale, (bottomRight + QPoint(1, 1)) * scale - QPoint(1, 1));
+    };
     const auto allWhite = [&heart](const QRect &area) -> QByteArray {
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
@@ -436,76 +449,82 @@ void PicturesTest::heartIsWhiteAroundTheDrawing()
     };
 
     // The drawing spans columns 5 to 398 and rows 9 to 456, the rest is white.
-    const std::map<const char *, QRect> margins = {
-        {"left", QRect(QPoint(0, 0), QPoint(4, 517))},
-        {"right", QRect(QPoint(399, 0), QPoint(401, 517))},
-        {"top", QRect(QPoint(0, 0), QPoint(401, 8))},
-        {"bottom", QRect(QPoint(0, 457), QPoint(401, 517))},
+    const std::vector<std::pair<const char *, QRect>> margins = {
+        {"left", scaled({0, 0}, {4, 517})},
+        {"right", scaled({399, 0}, {401, 517})},
+        {"top", scaled({0, 0}, {401, 8})},
+        {"bottom", scaled({0, 457}, {401, 517})},
         // Where the aorta's arrow overhangs the vessel's upper end.
-        {"above the aorta", QRect(QPoint(141, 4), QPoint(180, 24))},
+        {"above the aorta", scaled({141, 4}, {180, 24})},
         // Where the pulmonary veins' arrow starts, beyond the lower vein.
-        {"beyond the veins", QRect(QPoint(385, 148), QPoint(401, 181))},
+        {"beyond the veins", scaled({384, 148}, {401, 181})},
     };
     for (const auto &[where, area] : margins) {
         const QByteArray failure = allWhite(area);
         QVERIFY2(failure.isEmpty(), (QByteArray(where) + ": " + failure).constData());
     }
-    QVERIFY2(someDrawing(QRect(QPoint(160, 26), QPoint(160, 26))), "the aorta does not reach row 26");
-    QVERIFY2(someDrawing(QRect(QPoint(5, 0), QPoint(5, 517))), "nothing drawn in column 5");
-    QVERIFY2(someDrawing(QRect(QPoint(398, 0), QPoint(398, 517))), "nothing drawn in column 398");
-    QVERIFY2(someDrawing(QRect(QPoint(0, 9), QPoint(401, 9))), "nothing drawn in row 9");
-    QVERIFY2(someDrawing(QRect(QPoint(0, 456), QPoint(401, 456))), "nothing drawn in row 456");
+    QVERIFY2(someDrawing(scaled({160, 26}, {160, 26})), "the aorta does not reach row 26");
+    QVERIFY2(someDrawing(scaled({5, 0}, {5, 517})), "nothing drawn in column 5");
+    QVERIFY2(someDrawing(scaled({398, 0}, {398, 517})), "nothing drawn in column 398");
+    QVERIFY2(someDrawing(scaled({0, 9}, {401, 9})), "nothing drawn in row 9");
+    QVERIFY2(someDrawing(scaled({0, 456}, {401, 456})), "nothing drawn in row 456");
 }
 
 void PicturesTest::heartFamilyAtPlace_data()
 {
+    QTest::addColumn<int>("scale");
     QTest::addColumn<QPoint>("place");
     QTest::addColumn<int>("radius");
     QTest::addColumn<int>("family");
 
-    const auto add = [](const char *name, QPoint place, int radius, Family family) {
-        QTest::newRow(name) << place << radius << int(family);
+    // Each place is checked on the diagram and on its double-size version.
+    const auto add = [](const QString &name, QPoint place, int radius, Family family) {
+        QTest::newRow(qPrintable(name)) << 1 << place << radius << int(family);
+        QTest::newRow(qPrintable(name + QStringLiteral(" @2x"))) << 2 << place << radius << int(family);
     };
     // Leader-line ends: the structure that the answer box names, with some room around.
-    add("box 0, side branch at the vena cava", {56, 91}, 2, Family::Blue);
-    add("box 1, foot of the pulmonary trunk", {190, 161}, 3, Family::Purple);
-    add("box 2, right atrium", {96, 220}, 8, Family::Blue);
-    add("box 3, right ventricle", {152, 341}, 8, Family::Blue);
-    add("box 4, muscular wall", {366, 318}, 8, Family::Wall);
-    add("box 5, left ventricle", {260, 267}, 8, Family::Red);
-    add("box 6, left atrium", {297, 147}, 8, Family::Red);
-    add("box 7, aorta", {168, 104}, 3, Family::Red);
+    add(QStringLiteral("box 0, side branch at the vena cava"), {56, 91}, 2, Family::Blue);
+    add(QStringLiteral("box 1, foot of the pulmonary trunk"), {190, 161}, 3, Family::Purple);
+    add(QStringLiteral("box 2, right atrium"), {96, 220}, 8, Family::Blue);
+    add(QStringLiteral("box 3, right ventricle"), {152, 341}, 8, Family::Blue);
+    add(QStringLiteral("box 4, muscular wall"), {366, 318}, 8, Family::Wall);
+    add(QStringLiteral("box 5, left ventricle"), {260, 267}, 8, Family::Red);
+    add(QStringLiteral("box 6, left atrium"), {297, 147}, 8, Family::Red);
+    add(QStringLiteral("box 7, aorta"), {168, 104}, 3, Family::Red);
 
     // Under the vena cava's arrow (columns 72-111, rows 28-115).
     for (int y : {28, 50, 75, 100, 115}) {
         for (int x : {75, 92, 108})
-            add(qPrintable(QStringLiteral("vena cava at %1, %2").arg(x).arg(y)), {x, y}, 0, Family::Blue);
+            add(QStringLiteral("vena cava at %1, %2").arg(x).arg(y), {x, y}, 0, Family::Blue);
     }
     // Under the aorta's arrow (columns 141-180), from the vessel's upper end down.
-    add("aorta's open end", {160, 30}, 2, Family::Red);
+    add(QStringLiteral("aorta's open end"), {160, 30}, 2, Family::Red);
     for (int y : {45, 70, 91}) {
         for (int x : {143, 160, 178})
-            add(qPrintable(QStringLiteral("aorta at %1, %2").arg(x).arg(y)), {x, y}, 0, Family::Red);
+            add(QStringLiteral("aorta at %1, %2").arg(x).arg(y), {x, y}, 0, Family::Red);
     }
     // Along the pulmonary artery's arrow, from its tail (lower left) to its tip.
     for (int step = 0; step <= 6; ++step) {
         const QPoint p(196 + 10 * step, 137 - 10 * step);
-        add(qPrintable(QStringLiteral("pulmonary artery at %1, %2").arg(p.x()).arg(p.y())), p, 2, Family::Purple);
+        add(QStringLiteral("pulmonary artery at %1, %2").arg(p.x()).arg(p.y()), p, 2, Family::Purple);
     }
     // The two pulmonary veins, left of their open ends.
-    add("upper pulmonary vein", {365, 133}, 2, Family::Blue);
-    add("lower pulmonary vein", {365, 164}, 4, Family::Blue);
+    add(QStringLiteral("upper pulmonary vein"), {365, 133}, 2, Family::Blue);
+    add(QStringLiteral("lower pulmonary vein"), {365, 164}, 4, Family::Blue);
 }
 
 void PicturesTest::heartFamilyAtPlace()
 {
+    QFETCH(int, scale);
     QFETCH(QPoint, place);
     QFETCH(int, radius);
     QFETCH(int, family);
 
-    const QImage heart = load(QStringLiteral("heart.jpg"));
-    for (int y = place.y() - radius; y <= place.y() + radius; ++y) {
-        for (int x = place.x() - radius; x <= place.x() + radius; ++x) {
+    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    const QPoint centre = place * scale;
+    const int reach = radius * scale;
+    for (int y = centre.y() - reach; y <= centre.y() + reach; ++y) {
+        for (int x = centre.x() - reach; x <= centre.x() + reach; ++x) {
             QVERIFY2(familyOf(heart.pixel(x, y)) == Family(family),
                      (describe(heart, x, y) + ", wanted " + nameOf(Family(family))).constData());
         }
@@ -529,36 +548,47 @@ void PicturesTest::lowerVeinEdgeUnderLeaderLine()
 
 void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond_data()
 {
+    QTest::addColumn<int>("scale");
     QTest::addColumn<int>("firstRow");
     QTest::addColumn<int>("lastRow");
     QTest::addColumn<int>("endColumn");
-    QTest::newRow("upper vein") << 125 << 140 << 378;
-    QTest::newRow("lower vein") << 155 << 173 << 383;
+    for (int scale : {1, 2}) {
+        const char *suffix = scale == 2 ? " @2x" : "";
+        QTest::newRow(qPrintable(QStringLiteral("upper vein") + QLatin1String(suffix))) << scale << 125 << 140 << 378;
+        QTest::newRow(qPrintable(QStringLiteral("lower vein") + QLatin1String(suffix))) << scale << 155 << 173 << 383;
+    }
 }
 
 void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
 {
+    QFETCH(int, scale);
     QFETCH(int, firstRow);
     QFETCH(int, lastRow);
     QFETCH(int, endColumn);
 
-    const QImage heart = load(QStringLiteral("heart.jpg"));
+    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    // In pixels of this scale: the vein's first and last rows and its last column.
+    const int top = firstRow * scale;
+    const int bottom = (lastRow + 1) * scale - 1;
+    const int end = (endColumn + 1) * scale - 1;
+    const int probe = end - 4 * scale;
+
     // The vein fills its rows and no more: white just above and below it at the end.
-    QVERIFY2(isWhite(heart.pixel(endColumn - 4, firstRow - 2)), describe(heart, endColumn - 4, firstRow - 2).constData());
-    QVERIFY2(isWhite(heart.pixel(endColumn - 4, lastRow + 2)), describe(heart, endColumn - 4, lastRow + 2).constData());
-    QVERIFY2(!isWhite(heart.pixel(endColumn - 4, firstRow), 200), describe(heart, endColumn - 4, firstRow).constData());
-    QVERIFY2(!isWhite(heart.pixel(endColumn - 4, lastRow), 200), describe(heart, endColumn - 4, lastRow).constData());
+    QVERIFY2(isWhite(heart.pixel(probe, top - 2 * scale)), describe(heart, probe, top - 2 * scale).constData());
+    QVERIFY2(isWhite(heart.pixel(probe, bottom + 2 * scale)), describe(heart, probe, bottom + 2 * scale).constData());
+    QVERIFY2(!isWhite(heart.pixel(probe, top), 200), describe(heart, probe, top).constData());
+    QVERIFY2(!isWhite(heart.pixel(probe, bottom), 200), describe(heart, probe, bottom).constData());
 
     // Across the middle of its height the vein's open end is the last drawn column.
-    const int margin = (lastRow - firstRow) / 4;
-    for (int y = firstRow + margin; y <= lastRow - margin; ++y) {
+    const int margin = (bottom - top) / 4;
+    for (int y = top + margin; y <= bottom - margin; ++y) {
         int last = -1;
-        for (int x = 300; x < heart.width(); ++x) {
+        for (int x = 300 * scale; x < heart.width(); ++x) {
             if (!isWhite(heart.pixel(x, y), 200))
                 last = x;
         }
-        QVERIFY2(last == endColumn, qPrintable(QStringLiteral("row %1 ends at column %2").arg(y).arg(last)));
-        for (int x = endColumn + 2; x < heart.width(); ++x)
+        QVERIFY2(last == end, qPrintable(QStringLiteral("row %1 ends at column %2").arg(y).arg(last)));
+        for (int x = end + 1 + scale; x < heart.width(); ++x)
             QVERIFY2(isWhite(heart.pixel(x, y)), describe(heart, x, y).constData());
     }
 }
