@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -256,7 +257,8 @@ void PicturesTest::sizesAndFormats()
     QImageReader reader(pathOf(file));
     QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
     QCOMPARE(reader.format(), format);
-    QCOMPARE(reader.imageCount(), format == "gif" ? 1 : reader.imageCount());
+    if (format == "gif")
+        QCOMPARE(reader.imageCount(), 1);
     const QImage image = reader.read();
     QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
     QCOMPARE(image.size(), size);
