@@ -13,3 +13,12 @@ cmake --build --preset release
 
 echo "== Marking =="
 "$root/build/release/bench/bench_marking"
+
+echo
+echo "== Start-up: process start to first painted frame, and peak memory =="
+startup="$root/build/release/bench/startup"
+for baseline in probe_minimal probe_minimal_label; do
+    QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$startup/probe_exercise" \
+        "$startup/$baseline" 15 2>/dev/null
+    echo
+done

@@ -1,0 +1,109 @@
+// Start-up time (process start to first painted frame) and peak memory of the exercise,
+// side by side with a minimal Qt window on the same platform. Runs each program several
+// times, alternating, and reports medians.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+long long monotonic_ns()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+struct Run {
+    double milliseconds = 0;
+    long long peakKib = 0;
+};
+
+bool run_once(const std::string &program, Run &run)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+
+    std::vector<char *> argv{const_cast<char *>(program.c_str()), nullptr};
+    const long long start = monotonic_ns();
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+
+    std::string output;
+    char buffer[256];
+    ssize_t count = 0;
+    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, std::size_t(count));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    long long frameNs = 0;
+    if (std::sscanf(output.c_str(), "first_frame_ns %lld\npeak_rss_kib %lld", &frameNs,
+                    &run.peakKib)
+        != 2) {
+        std::fprintf(stderr, "%s printed: %s\n", program.c_str(), output.c_str());
+        return false;
+    }
+    run.milliseconds = double(frameNs - start) / 1e6;
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s EXERCISE_PROBE MINIMAL_PROBE [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
+    std::vector<double> exerciseMs, minimalMs, exerciseKib, minimalKib;
+    for (int i = 0; i < runs; ++i) {
+        Run exercise, minimal;
+        if (!run_once(argv[1], exercise) || !run_once(argv[2], minimal)) {
+            std::fprintf(stderr, "a probe did not report its first frame\n");
+            return 1;
+        }
+        exerciseMs.push_back(exercise.milliseconds);
+        minimalMs.push_back(minimal.milliseconds);
+        exerciseKib.push_back(double(exercise.peakKib));
+        minimalKib.push_back(double(minimal.peakKib));
+    }
+
+    const double eMs = median(exerciseMs), mMs = median(minimalMs);
+    const double eKib = median(exerciseKib), mKib = median(minimalKib);
+    std::printf("platform: %s, %d runs each, medians\n",
+                std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "default", runs);
+    std::printf("%-16s %14s %16s\n", "", "first frame ms", "peak memory MiB");
+    std::printf("%-16s %14.1f %16.1f\n", "exercise", eMs, eKib / 1024);
+    std::printf("%-16s %14.1f %16.1f   (%s)\n", "baseline", mMs, mKib / 1024, argv[2]);
+    std::printf("ratio %.2fx time, %+.1f MiB memory\n", eMs / mMs, (eKib - mKib) / 1024);
+    return 0;
+}

@@ -1,0 +1,15 @@
+// The exercise's own start-up, with a probe that reports its first painted frame.
+#include "firstframe.h"
+#include "form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    Form1 form1;
+    report_first_frame(&form1);
+    form1.show();
+    return QApplication::exec();
+}
