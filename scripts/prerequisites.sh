@@ -9,9 +9,11 @@ BUILD_PACKAGES=(
 )
 
 # What the test suite needs on top: a virtual X server with a small window manager,
-# and the French locale so the program can be seen as a French machine shows it.
+# the French locale so the program can be seen as a French machine shows it, and the
+# drawing tools that check the committed pictures are up to date with their sources.
 TEST_PACKAGES=(
     xvfb xauth openbox x11-utils locales
+    librsvg2-bin python3-pil
 )
 
 # The reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz target,

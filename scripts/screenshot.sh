@@ -42,4 +42,22 @@ sleep 0.5
 
 mkdir -p "$(dirname "$output")"
 import -window root "$output"
+
+# Keep only the exercise window and its frame.
+window_id="$(xwininfo -root -tree | awk '/Légender un schéma/ {print $1; exit}' || true)"
+if [ -n "$window_id" ]; then
+    geometry="$(xwininfo -id "$window_id")"
+    left="$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")"
+    top="$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")"
+    width="$(awk '/Width:/ {print $2}' <<<"$geometry")"
+    height="$(awk '/Height:/ {print $2}' <<<"$geometry")"
+    read -r frame_left frame_right frame_top frame_bottom < <(
+        xprop -id "$window_id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',' ||
+            true)
+    frame_left="${frame_left:-0}" frame_right="${frame_right:-0}"
+    frame_top="${frame_top:-0}" frame_bottom="${frame_bottom:-0}"
+    crop="$((width + frame_left + frame_right))x$((height + frame_top + frame_bottom))"
+    crop+="+$((left - frame_left))+$((top - frame_top))"
+    convert "$output" -crop "$crop" +repage "$output"
+fi
 echo "Screenshot of the exercise saved to $output"
