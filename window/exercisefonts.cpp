@@ -9,7 +9,7 @@ namespace {
 const QString &embedded_family()
 {
     static const QString family = [] {
-        const QString condensed = QStringLiteral("DejaVu Sans Condensed");
+        QString condensed = QStringLiteral("DejaVu Sans Condensed");
         QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/exercise.ttf"));
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), condensed);
         return condensed;

@@ -177,7 +177,8 @@ void TestMarking::everyPointTotal()
     QCOMPARE(result.points, halfPoints / 2.0);
     QCOMPARE(result.pointsCaption, pointsText(halfPoints, separator) + u" points sur 14"_s);
     QCOMPARE(result.markCaption, markText(halfPoints, separator) + u" / 10"_s);
-    QCOMPARE(result.mark, halfPoints * 1000 / 28 / 100.0);
+    const int hundredths = halfPoints * 1000 / 28; // floor(points * 10 / 14 * 100)
+    QCOMPARE(result.mark, hundredths / 100.0);
 }
 
 void TestMarking::numberText_data()
