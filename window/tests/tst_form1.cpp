@@ -93,6 +93,7 @@ class TestForm1 : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -131,6 +132,12 @@ void TestForm1::initTestCase()
 {
     QApplication::setStyle(u"Fusion"_s);
     m_instructions = new InstructionsAnswerer;
+}
+
+void TestForm1::cleanupTestCase()
+{
+    delete m_instructions;
+    m_instructions = nullptr;
 }
 
 void TestForm1::init()
