@@ -1,5 +1,7 @@
+#include "accessibility.h"
 #include "form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 
@@ -13,6 +15,7 @@ int main(int argc, char *argv[])
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
+    QAccessible::installFactory(exercise_accessible_factory);
     Form1 form1;
     form1.show();
     return QApplication::exec();

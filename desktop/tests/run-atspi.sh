@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs the exercise on a virtual X server with a window manager and an accessibility bus, and
+# reads it with an AT-SPI client (atspi_client.py).
+# Usage: run-atspi.sh PROGRAM
+# Exits 77 (skipped) when Xvfb, openbox, dbus-run-session or pyatspi is missing.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+program="$1"
+# Debian's Python, which has the pyatspi module (a python3 first on the PATH may not).
+python=/usr/bin/python3
+
+for tool in Xvfb openbox dbus-run-session xprop; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "run-atspi: $tool is missing: skipped"
+        exit 77
+    fi
+done
+if ! "$python" -c 'import pyatspi' 2>/dev/null; then
+    echo "run-atspi: pyatspi is missing (apt-get install python3-pyatspi): skipped"
+    exit 77
+fi
+
+# The marks come out with the decimal separator of the language the pupil's desktop uses.
+if locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+    export LANG=fr_FR.UTF-8 decimal=,
+else
+    export LANG=C.UTF-8 decimal=.
+fi
+unset LC_ALL LC_NUMERIC
+
+export here program python
+exec dbus-run-session -- bash -c '
+    set -euo pipefail
+    display_file="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+    pids=($!)
+    cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -f "$display_file"; }
+    trap cleanup EXIT
+    for _ in $(seq 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n1 "$display_file")"
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
+
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" &
+    pids+=($!)
+    "$python" "$here/atspi_client.py" "$decimal" --instructions
+' 2> >(grep -v -e "Failed to set fd limit" -e "Activating service" -e "Successfully activated" \
+    -e "SpiRegistry daemon" -e "XDG_RUNTIME_DIR" >&2)

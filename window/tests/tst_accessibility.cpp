@@ -1,0 +1,261 @@
+// What assistive technology is told about the exercise window through Qt's accessibility
+// layer (which the AT-SPI bridge relays on Linux): names, roles, descriptions and actions.
+
+#include "accessibility.h"
+#include "answerbox.h"
+#include "answerkey.h"
+#include "form1.h"
+#include "picturebox.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAccessibleInterface *accessible(QWidget *widget)
+{
+    return widget == nullptr ? nullptr : QAccessible::queryAccessibleInterface(widget);
+}
+
+QStringList actionNames(QAccessibleInterface *iface)
+{
+    QAccessibleActionInterface *actions = iface->actionInterface();
+    return actions == nullptr ? QStringList() : actions->actionNames();
+}
+
+void press(QAccessibleInterface *iface)
+{
+    QAccessibleActionInterface *actions = iface->actionInterface();
+    QVERIFY(actions != nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void namesAndRoles_data();
+    void namesAndRoles();
+    void namesRevealNoAnswer_data();
+    void namesRevealNoAnswer();
+    void pressingAnArrow_data();
+    void pressingAnArrow();
+    void resultsAfterMarking();
+    void focusIsUntouched();
+
+private:
+    QWidget *child(const QString &name) const { return m_form->findChild<QWidget *>(name); }
+
+    Form1 *m_form = nullptr;
+};
+
+void TestAccessibility::initTestCase()
+{
+    QApplication::setStyle(u"Fusion"_s);
+    QAccessible::installFactory(exercise_accessible_factory);
+}
+
+void TestAccessibility::cleanupTestCase()
+{
+    QAccessible::removeFactory(exercise_accessible_factory);
+}
+
+void TestAccessibility::init()
+{
+    // The window is not shown: the instructions box would come up when it is activated,
+    // and what it exposes does not depend on it being on screen.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    m_form = new Form1;
+}
+
+void TestAccessibility::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+void TestAccessibility::namesAndRoles_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("window") << u"Form1"_s << QAccessible::Window << u"Légender un schéma"_s
+                            << QString();
+    for (int box = 0; box < 9; ++box) {
+        const QByteArray object = "rep" + QByteArray::number(box);
+        QTest::newRow(object) << QString::fromLatin1(object) << QAccessible::EditableText
+                              << u"Réponse "_s + QString::number(box + 1) << QString();
+    }
+    QTest::newRow("button") << u"Command1"_s << QAccessible::Button << u"J'ai fini"_s << QString();
+    QTest::newRow("Image2") << u"Image2"_s << QAccessible::Button << u"Flèche 1"_s
+                            << u"vers le haut"_s;
+    QTest::newRow("Image3") << u"Image3"_s << QAccessible::Button << u"Flèche 2"_s
+                            << u"vers la gauche"_s;
+    QTest::newRow("Image4") << u"Image4"_s << QAccessible::Button << u"Flèche 3"_s
+                            << u"vers le bas et la gauche"_s;
+    QTest::newRow("Image5") << u"Image5"_s << QAccessible::Button << u"Flèche 4"_s
+                            << u"vers le haut"_s;
+    QTest::newRow("diagram") << u"Image1"_s << QAccessible::Graphic << QString() << QString();
+    QTest::newRow("Label1") << u"Label1"_s << QAccessible::StaticText << u"score maxi : 14 points"_s
+                            << QString();
+    QTest::newRow("Label3") << u"Label3"_s << QAccessible::StaticText << QString() << QString();
+    QTest::newRow("Label5") << u"Label5"_s << QAccessible::StaticText << u"1. Légender le schéma"_s
+                            << QString();
+}
+
+void TestAccessibility::namesAndRoles()
+{
+    QFETCH(QString, object);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    QWidget *widget = object == u"Form1" ? m_form : child(object);
+    QAccessibleInterface *iface = accessible(widget);
+    QVERIFY(iface != nullptr);
+    QCOMPARE(iface->role(), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+}
+
+// A screen reader reads a box's name aloud: it must never say what belongs in a box, and an
+// arrow's name must not say which vessel it lies on.
+void TestAccessibility::namesRevealNoAnswer_data()
+{
+    QTest::addColumn<QString>("object");
+    for (const char *object : {"rep0", "rep1", "rep2", "rep3", "rep4", "rep5", "rep6", "rep7",
+                               "rep8", "Image2", "Image3", "Image4", "Image5"})
+        QTest::newRow(object) << QString::fromLatin1(object);
+}
+
+void TestAccessibility::namesRevealNoAnswer()
+{
+    QFETCH(QString, object);
+    QAccessibleInterface *iface = accessible(child(object));
+    QVERIFY(iface != nullptr);
+    const QString spoken =
+        (iface->text(QAccessible::Name) + u' ' + iface->text(QAccessible::Description) + u' '
+         + iface->text(QAccessible::Help))
+            .toUpper();
+    QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+
+    QStringList giveaways{u"AORTE"_s,    u"ARTÈRE"_s, u"ARTERE"_s,     u"VEINE"_s,
+                          u"CAVE"_s,     u"PULMON"_s, u"OREILLETTE"_s, u"VENTRICULE"_s,
+                          u"MYOCARDE"_s, u"CŒUR"_s,   u"COEUR"_s};
+    for (int box = 0; box < rules::BoxCount; ++box) {
+        giveaways += rules::accepted_answers(box).full;
+        giveaways += rules::accepted_answers(box).half;
+    }
+    for (const QString &answer : std::as_const(giveaways)) {
+        if (answer.trimmed().size() > 1)
+            QVERIFY2(!spoken.contains(answer.trimmed()), qPrintable(spoken + u" says "_s + answer));
+    }
+}
+
+void TestAccessibility::pressingAnArrow_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("turned");
+    QTest::addColumn<QString>("turnedKeyword");
+
+    QTest::newRow("Image2") << u"Image2"_s << u"vers le haut"_s << u"vers le bas"_s << u"down"_s;
+    QTest::newRow("Image3") << u"Image3"_s << u"vers la gauche"_s << u"vers la droite"_s
+                            << u"right"_s;
+    QTest::newRow("Image4") << u"Image4"_s << u"vers le bas et la gauche"_s
+                            << u"vers le haut et la droite"_s << u"up2"_s;
+    QTest::newRow("Image5") << u"Image5"_s << u"vers le haut"_s << u"vers le bas"_s << u"down"_s;
+}
+
+// The press action turns the arrow as a click does; the description follows the arrow.
+void TestAccessibility::pressingAnArrow()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, start);
+    QFETCH(QString, turned);
+    QFETCH(QString, turnedKeyword);
+
+    auto *arrow = qobject_cast<PictureBox *>(child(object));
+    QVERIFY(arrow != nullptr);
+    QAccessibleInterface *iface = accessible(arrow);
+    const QString name = iface->text(QAccessible::Name);
+    QCOMPARE(actionNames(iface), QStringList{QAccessibleActionInterface::pressAction()});
+
+    press(iface);
+    QCOMPARE(arrow->tag(), turnedKeyword);
+    QCOMPARE(iface->text(QAccessible::Description), turned);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+
+    press(iface);
+    QCOMPARE(iface->text(QAccessible::Description), start);
+}
+
+// The two result labels read the points and the mark once the button is pressed; the arrows
+// and the boxes then read as disabled and the arrows offer nothing to press.
+void TestAccessibility::resultsAfterMarking()
+{
+    QAccessibleInterface *button = accessible(child(u"Command1"_s));
+    QVERIFY(actionNames(button).contains(QAccessibleActionInterface::pressAction()));
+    press(button);
+
+    QAccessibleInterface *points = accessible(child(u"Label1"_s));
+    QAccessibleInterface *mark = accessible(child(u"Label3"_s));
+    QTRY_COMPARE(points->text(QAccessible::Name), u"2 points sur 14"_s);
+    QCOMPARE(mark->text(QAccessible::Name), u"1,42 / 10"_s);
+
+    for (const QString &object : {u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s}) {
+        auto *arrow = qobject_cast<PictureBox *>(child(object));
+        QAccessibleInterface *iface = accessible(arrow);
+        QVERIFY2(iface->state().disabled, qPrintable(object));
+        QVERIFY2(actionNames(iface).isEmpty(), qPrintable(object));
+        const QString keyword = arrow->tag();
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(arrow->tag(), keyword);
+    }
+    for (int box = 0; box < 9; ++box) {
+        QAccessibleInterface *iface = accessible(m_form->rep(box));
+        QVERIFY(iface->state().disabled);
+        QCOMPARE(iface->text(QAccessible::Name), u"Réponse "_s + QString::number(box + 1));
+    }
+}
+
+// Exposing the arrows as buttons gives them no keyboard focus: the Tab key still visits the
+// boxes 0 to 7, the button and box 8, and nothing else.
+void TestAccessibility::focusIsUntouched()
+{
+    for (const QString &object :
+         {u"Image1"_s, u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s}) {
+        QCOMPARE(child(object)->focusPolicy(), Qt::NoFocus);
+        QVERIFY2(!accessible(child(object))->state().focusable, qPrintable(object));
+    }
+
+    QStringList visited;
+    QWidget *widget = m_form->rep(0);
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            visited << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != m_form->rep(0) && visited.size() < 40);
+    const QStringList expected{u"rep0"_s, u"rep1"_s, u"rep2"_s, u"rep3"_s,     u"rep4"_s,
+                               u"rep5"_s, u"rep6"_s, u"rep7"_s, u"Command1"_s, u"rep8"_s};
+    QCOMPARE(visited, expected);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
