@@ -1,9 +1,9 @@
 #include "firstframe.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QObject>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -41,15 +41,21 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            // The frame is complete once this paint event and its children's have run.
-            QTimer::singleShot(0, [] {
-                std::printf("first_frame_ns %lld\npeak_rss_kib %lld\n", monotonic_ns(),
-                            peak_resident_kib());
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
+            // The window and its children are painted and flushed in one go; this event,
+            // posted ahead of anything else waiting, arrives once that frame is complete.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
         return QObject::eventFilter(watched, event);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        std::printf("first_frame_ns %lld\npeak_rss_kib %lld\n", monotonic_ns(),
+                    peak_resident_kib());
+        std::fflush(stdout);
+        std::_Exit(0);
     }
 
 private:
