@@ -1,0 +1,188 @@
+// Hostile text in the answer boxes: invisible and broken characters typed or pasted, and a
+// very large paste. None of it may crash the window or earn a point.
+#include "answerbox.h"
+#include "form1.h"
+#include "marking.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor White(255, 255, 255);
+
+// Closes the instructions box whenever it is up.
+class InstructionsCloser : public QObject
+{
+public:
+    InstructionsCloser()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box != nullptr && box->isVisible())
+                box->button(QMessageBox::Ok)->click();
+        });
+        m_poll.start(10);
+    }
+
+private:
+    QTimer m_poll;
+};
+
+QString withChar(const QString &before, char16_t unit, const QString &after)
+{
+    return before + QChar(unit) + after;
+}
+
+} // namespace
+
+class TestHostileInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void strangeText_data();
+    void strangeText();
+    void hugePaste_data();
+    void hugePaste();
+
+private:
+    void markAndCheckNothingEarned(int boxIndex);
+    template <typename T> T *control(const QString &name) const
+    {
+        return m_form->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+    }
+
+    InstructionsCloser *m_closer = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TestHostileInput::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    m_closer = new InstructionsCloser;
+}
+
+void TestHostileInput::cleanupTestCase()
+{
+    delete m_closer;
+    m_closer = nullptr;
+}
+
+void TestHostileInput::init()
+{
+    m_form = new Form1;
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && m_form->isActiveWindow());
+}
+
+void TestHostileInput::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+}
+
+// With the arrows untouched, the only points are the two arrows that start right.
+void TestHostileInput::markAndCheckNothingEarned(int boxIndex)
+{
+    AnswerBox *box = m_form->rep(boxIndex);
+    QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(rules::classify(boxIndex, rules::normalise(box->toPlainText())), rules::Credit::None);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"2 points sur 14"_s);
+    QCOMPARE(control<QLabel>(u"Label3"_s)->text(), u"1,42 / 10"_s);
+    QCOMPARE(box->backColor(), White);
+    QVERIFY(!box->isEnabled());
+}
+
+void TestHostileInput::strangeText_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    // Typed one character at a time, or pasted at once. A keyboard cannot type NUL or half a
+    // character (the box ignores such key events), so those come in by pasting.
+    QTest::addColumn<bool>("typed");
+
+    // Each spoils a full-credit answer of its box.
+    const QString nul = withChar(u"aorte"_s, u'\0', {});
+    const QString loneHigh = withChar(u"aor"_s, 0xD800, u"te"_s);
+    const QString loneLow = withChar({}, 0xDC00, u"veine cave"_s);
+    const QString reversedPair = withChar(withChar(u"myocarde"_s, 0xDC00, {}), 0xD83D, {});
+    QTest::newRow("NUL, pasted") << 7 << nul << false;
+    QTest::newRow("lone high surrogate, pasted") << 7 << loneHigh << false;
+    QTest::newRow("lone low surrogate") << 0 << loneLow << false;
+    QTest::newRow("reversed surrogate pair") << 4 << reversedPair << false;
+    QTest::newRow("right-to-left mark") << 7 << u"\u200faorte"_s << true;
+    QTest::newRow("right-to-left override") << 3 << u"\u202eventricule droit\u202c"_s << false;
+    QTest::newRow("Arabic and Hebrew") << 5 << u"ventricule gauche قلب לב"_s << false;
+    QTest::newRow("emoji") << 7 << u"aorte 🫀"_s << false;
+    QTest::newRow("emoji, typed") << 1 << u"🩸artère pulmonaire"_s << true;
+    QTest::newRow("zero-width joiner") << 8 << u"veines\u200dpulmonaires"_s << false;
+    QTest::newRow("byte order mark") << 6 << u"\uFEFForeillette gauche"_s << false;
+    QTest::newRow("combining marks") << 2 << u"oreillette droite\u0301\u0302"_s << true;
+    QTest::newRow("noncharacters") << 7 << u"aorte\uFFFF\uFFFE"_s << false;
+}
+
+void TestHostileInput::strangeText()
+{
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+
+    AnswerBox *answerBox = m_form->rep(box);
+    answerBox->setFocus();
+    if (typed) {
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype units = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, answerBox, Qt::Key_unknown, text.mid(at, units),
+                                Qt::NoModifier);
+            at += units;
+        }
+        QCOMPARE(answerBox->toPlainText(), text);
+    } else {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(answerBox, Qt::Key_V, Qt::ControlModifier);
+    }
+    QVERIFY(!answerBox->toPlainText().isEmpty());
+    markAndCheckNothingEarned(box);
+}
+
+void TestHostileInput::hugePaste_data()
+{
+    QTest::addColumn<QString>("pattern");
+
+    QTest::newRow("lines of French text")
+        << u"Le ventricule gauche envoie le sang dans l'artère aorte.\n"_s;
+    QTest::newRow("spaces around an answer") << u"          aorte          "_s;
+}
+
+// Megabytes in one box: kept whole, never earning a point, and the window still marks.
+// How long it takes is measured by bench/bench_hostile, not here.
+void TestHostileInput::hugePaste()
+{
+    QFETCH(QString, pattern);
+    const QString text = pattern.repeated(4 * 1024 * 1024 / pattern.size());
+
+    AnswerBox *box = m_form->rep(7);
+    box->setFocus();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->toPlainText().size(), text.size() + 1);
+    QVERIFY(box->toPlainText().endsWith(u' '));
+    markAndCheckNothingEarned(7);
+}
+
+QTEST_MAIN(TestHostileInput)
+#include "tst_hostileinput.moc"
