@@ -1,0 +1,74 @@
+// One whole exercise as a pupil does it, from start to close: type the nine answers (with
+// Enter), click the arrows, press "J'ai fini", close the window and end the program. Run under
+// LeakSanitizer (asan preset) and valgrind memcheck (test wholeexercise_memcheck) to prove
+// that it leaks nothing and touches no invalid memory.
+#include "answerbox.h"
+#include "form1.h"
+#include "picturebox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestWholeExercise : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typeClickMarkClose();
+};
+
+void TestWholeExercise::typeClickMarkClose()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    closer.start(10);
+
+    auto *form = new Form1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && form->isActiveWindow());
+
+    const QStringList answers{u"veine cave"_s,        u"artère pulmonaire"_s,
+                              u"oreillette droite"_s, u"ventricule droit"_s,
+                              u"myocarde"_s,          u"ventricule gauche"_s,
+                              u"oreillette gauche"_s, u"aorte"_s,
+                              u"veines pulmonaires"_s};
+    for (int index = 0; index < answers.size(); ++index) {
+        AnswerBox *box = form->rep(index);
+        box->setFocus();
+        for (QChar character : answers.at(index))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Image2 and Image4 once to the right way, Image3 and Image5 round and back.
+    for (const auto &[name, clicks] : {std::pair{u"Image2"_s, 1}, std::pair{u"Image3"_s, 2},
+                                       std::pair{u"Image4"_s, 3}, std::pair{u"Image5"_s, 2}}) {
+        auto *arrow = form->findChild<PictureBox *>(name);
+        for (int click = 0; click < clicks; ++click)
+            QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+    }
+    QVERIFY(form->pictureStore() != nullptr);
+
+    QTest::mouseClick(form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(form->findChild<QLabel *>(u"Label1"_s)->text(), u"13 points sur 14"_s);
+    QCOMPARE(form->findChild<QLabel *>(u"Label3"_s)->text(), u"9,28 / 10"_s);
+
+    QPointer<Form1> alive(form);
+    QVERIFY(form->close());
+    QTRY_VERIFY(alive.isNull());
+}
+
+QTEST_MAIN(TestWholeExercise)
+#include "tst_wholeexercise.moc"
