@@ -122,6 +122,7 @@ void Form1::createControls()
 
     m_image1 = new PictureBox(this);
     m_image1->setObjectName(u"Image1"_s);
+    m_image1->setAccessibleName(u"Schéma du cœur"_s);
     m_image1->setPicture(load_picture(u"heart"_s, dpr));
     m_image1->setGeometry(161, 10, 402, 518);
 

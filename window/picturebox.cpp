@@ -24,6 +24,8 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     // Drawn directly rather than through the style, so a disabled arrow is not greyed out.
     QPainter painter(this);
+    // Between whole scale factors (150 %), the large rendering is scaled down smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, m_picture);
 }
 

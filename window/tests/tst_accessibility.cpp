@@ -111,7 +111,8 @@ void TestAccessibility::namesAndRoles_data()
                             << u"vers le bas et la gauche"_s;
     QTest::newRow("Image5") << u"Image5"_s << QAccessible::Button << u"Flèche 4"_s
                             << u"vers le haut"_s;
-    QTest::newRow("diagram") << u"Image1"_s << QAccessible::Graphic << QString() << QString();
+    QTest::newRow("diagram") << u"Image1"_s << QAccessible::Graphic << u"Schéma du cœur"_s
+                             << QString();
     QTest::newRow("Label1") << u"Label1"_s << QAccessible::StaticText << u"score maxi : 14 points"_s
                             << QString();
     QTest::newRow("Label3") << u"Label3"_s << QAccessible::StaticText << QString() << QString();

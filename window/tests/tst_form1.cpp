@@ -202,7 +202,7 @@ void TestForm1::layout()
     QFETCH(QString, kind);
     QFETCH(QRect, rect);
 
-    QWidget *widget = control<QWidget>(name);
+    auto *widget = control<QWidget>(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
     if (auto *line = qobject_cast<LeaderLine *>(widget)) {
@@ -270,7 +270,7 @@ void TestForm1::captionsAndFonts()
     // The self-sizing labels are one line of a 13 px font, and the longest one stays clear
     // of the signature and inside the window.
     for (const QString &name : {u"Label4"_s, u"Label5"_s, u"Label6"_s}) {
-        QLabel *label = control<QLabel>(name);
+        auto *label = control<QLabel>(name);
         QCOMPARE(label->height(), 13);
         QCOMPARE(label->fontMetrics().lineSpacing(), 13);
     }
@@ -282,7 +282,7 @@ void TestForm1::captionsAndFonts()
     for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s})
         QCOMPARE(QFontInfo(control<QLabel>(name)->font()).pixelSize(), 18);
     QCOMPARE(QFontInfo(control<QPushButton>(u"Command1"_s)->font()).pixelSize(), 16);
-    QLabel *label1 = control<QLabel>(u"Label1"_s);
+    auto *label1 = control<QLabel>(u"Label1"_s);
     QVERIFY(label1->fontMetrics().horizontalAdvance(u"score maxi : 14 points"_s)
             <= label1->width());
 
@@ -451,7 +451,7 @@ void TestForm1::arrowClicks()
         {u"up"_s, u"up"_s},       {u"down"_s, u"down"_s}, {u"left"_s, u"gauche"_s},
         {u"right"_s, u"right"_s}, {u"up2"_s, u"up2"_s},   {u"down2"_s, u"down2"_s}};
     const auto shows = [&](const QString &keyword) {
-        PictureBox *image = control<PictureBox>(arrow);
+        auto *image = control<PictureBox>(arrow);
         return image->tag() == keyword
                && image->picture().toImage()
                       == load_picture(pictureOf[keyword], qApp->devicePixelRatio()).toImage();
@@ -487,7 +487,8 @@ void TestForm1::pictureStoreCreatedByFirstClick()
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
     clickArrow(u"Image3"_s);
     Form2 *store = m_form->pictureStore();
-    QVERIFY(store != nullptr);
+    if (store == nullptr)
+        QFAIL("the first click on an arrow created no picture store");
     QCOMPARE(storeWindows(), 1);
     QVERIFY(!store->isVisible());
     QCOMPARE(store->windowTitle(), u"Form2"_s);
@@ -534,7 +535,7 @@ void TestForm1::wholeExercise()
     clickArrow(u"Image4"_s);
     clickArrow(u"Image5"_s);
 
-    QPushButton *button = control<QPushButton>(u"Command1"_s);
+    auto *button = control<QPushButton>(u"Command1"_s);
     QTest::mouseClick(button, Qt::LeftButton);
 
     QCOMPARE(control<QLabel>(u"Label1"_s)->text(), points);
