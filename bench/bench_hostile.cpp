@@ -21,7 +21,7 @@
 
 namespace {
 
-qsizetype Largest = 10 * 1024 * 1024;
+qsizetype Largest = qsizetype(10) * 1024 * 1024;
 
 QString repeatedTo(const QString &pattern, qsizetype length)
 {
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     std::printf("%-40s %10s %12s %14s %12s\n", "pasted text", "UTF-16", "paste: ms",
                 "key after: ms", "marking: ms");
     for (const Payload &payload : payloads) {
-        for (qsizetype length = 64 * 1024;; length = std::min(length * 4, Largest)) {
+        for (qsizetype length = qsizetype(64) * 1024;; length = std::min(length * 4, Largest)) {
             const Timings timings = measure(repeatedTo(payload.pattern, length));
             std::printf("%-40s %10lld %12.1f %14.1f %12.1f\n", payload.name,
                         static_cast<long long>(length), timings.pasteMs, timings.keyMs,

@@ -172,7 +172,7 @@ void TestHostileInput::hugePaste_data()
 void TestHostileInput::hugePaste()
 {
     QFETCH(QString, pattern);
-    const QString text = pattern.repeated(4 * 1024 * 1024 / pattern.size());
+    const QString text = pattern.repeated(qsizetype(4) * 1024 * 1024 / pattern.size());
 
     AnswerBox *box = m_form->rep(7);
     box->setFocus();
