@@ -17,5 +17,7 @@ public:
     void setBackColor(const QColor &color);
 
 private:
+    void adaptWrapping(int position, int added);
+
     QColor m_backColor;
 };

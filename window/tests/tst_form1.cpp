@@ -417,14 +417,35 @@ void TestForm1::pasteKeepsLineBreaks()
 
 void TestForm1::longAnswerWraps()
 {
+    const QString answer = u"le muscle cardiaque est la paroi épaisse du coeur"_s;
     AnswerBox *box = m_form->rep(4);
+    const auto firstLine = [box] {
+        const QTextBlock block = box->document()->firstBlock();
+        const QTextLine line = block.layout()->lineAt(0);
+        return block.text().mid(line.textStart(), line.textLength());
+    };
+
     box->setFocus();
-    typeText(box, u"le muscle cardiaque est la paroi épaisse du coeur"_s);
-    // The text goes down to further lines inside the box, never sideways.
+    typeText(box, answer);
+    // The text goes down to further lines inside the box, never sideways, and breaks
+    // between words.
     QVERIFY(box->document()->firstBlock().layout()->lineCount() > 1);
+    QVERIFY2(firstLine().endsWith(u' '), qPrintable(firstLine()));
     QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // A long pasted line with nowhere to break is wrapped anywhere; once it is gone, answers
+    // break between words again.
+    QApplication::clipboard()->setText(QString(5000, u'x'));
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), QString(5000, u'x'));
+    QVERIFY(box->document()->firstBlock().layout()->lineCount() > 100);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    typeText(box, answer);
+    QCOMPARE(box->toPlainText(), answer);
+    QVERIFY2(firstLine().endsWith(u' '), qPrintable(firstLine()));
 }
 
 void TestForm1::arrowClicks_data()
