@@ -15,7 +15,7 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
 
-# The reliability gates (docs/README-reliability.md): the same suite under AddressSanitizer,
+# The reliability gates (the README's section on them): the same suite under AddressSanitizer,
 # UBSan and LeakSanitizer, a minute of fuzzing the rules, and clang-tidy.
 echo "== The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
 cmake --preset asan >/dev/null
