@@ -22,3 +22,6 @@ for baseline in probe_minimal probe_minimal_label; do
         "$startup/$baseline" 15 2>/dev/null
     echo
 done
+
+echo "== Hostile input: a long paste into one answer box, the key press after it, the marking =="
+QT_QPA_PLATFORM=offscreen "$root/build/release/bench/bench_hostile" 2>/dev/null
