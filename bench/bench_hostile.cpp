@@ -76,7 +76,7 @@ Timings measure(const QString &text)
         settle(&form);
         best.markMs = std::min(best.markMs, elapsedMs(timer));
 
-        if (box->toPlainText().size() != text.size() + 1 || box->isEnabled())
+        if (box->text().size() != text.size() + 1 || box->isEnabled())
             std::fprintf(stderr, "unexpected state after the paste\n");
     }
     return best;

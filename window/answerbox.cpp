@@ -1,11 +1,26 @@
 #include "answerbox.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace {
 
-// Longer than any answer by far, and short enough for either way of wrapping to be instant.
-constexpr int LongParagraph = 2000;
+// Marks a block that continues the previous one with no line break between them. Being part
+// of the block's format, the mark follows the text through undo and redo.
+constexpr int ContinuesPrevious = QTextFormat::UserProperty + 1;
+
+bool continues_previous(const QTextBlock &block)
+{
+    return block.isValid() && block.blockFormat().boolProperty(ContinuesPrevious);
+}
+
+bool is_line_break(QChar character)
+{
+    return character == u'\n' || character == u'\r' || character == QChar::ParagraphSeparator;
+}
 
 } // namespace
 
@@ -23,29 +38,6 @@ AnswerBox::AnswerBox(QWidget *parent) : QPlainTextEdit(parent)
     colours.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
     setPalette(colours);
     setBackColor(Qt::white);
-    connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { adaptWrapping(position, added); });
-}
-
-// Wrapping at word boundaries costs a time that grows with the square of a paragraph's length
-// when it has no space to break at: a long paste would freeze the window. A paragraph that
-// long is far wider than the box anyway, so it is wrapped anywhere instead.
-void AnswerBox::adaptWrapping(int position, int added)
-{
-    const QTextBlock last = document()->findBlock(position + added);
-    bool longParagraph = false;
-    for (QTextBlock block = document()->findBlock(position); block.isValid() && !longParagraph;
-         block = block.next()) {
-        longParagraph = block.length() > LongParagraph;
-        if (block == last)
-            break;
-    }
-
-    if (longParagraph && wordWrapMode() != QTextOption::WrapAnywhere)
-        setWordWrapMode(QTextOption::WrapAnywhere);
-    else if (!longParagraph && document()->characterCount() <= LongParagraph
-             && wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere)
-        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void AnswerBox::setBackColor(const QColor &color)
@@ -55,4 +47,115 @@ void AnswerBox::setBackColor(const QColor &color)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         colours.setColor(group, QPalette::Base, color);
     setPalette(colours);
+}
+
+QString AnswerBox::text() const
+{
+    return textBetween(0, document()->characterCount() - 1);
+}
+
+// The text between two document positions, with a line break only where the pupil's text
+// has one.
+QString AnswerBox::textBetween(int start, int end) const
+{
+    QString text;
+    text.reserve(std::max(0, end - start));
+    for (QTextBlock block = document()->findBlock(start);
+         block.isValid() && block.position() <= end; block = block.next()) {
+        if (block.position() > start && !continues_previous(block))
+            text += u'\n';
+        const int from = std::max(start, block.position()) - block.position();
+        const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+        text += QStringView(block.text()).mid(from, std::max(0, to - from));
+    }
+    return text;
+}
+
+void AnswerBox::insertFromMimeData(const QMimeData *source)
+{
+    if (source == nullptr || !source->hasText() || source->text().size() <= PieceLength) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    insertInPieces(source->text());
+}
+
+// Inserts a long text at the cursor in one step that undo takes back whole: its paragraphs
+// keep their line breaks, and each is cut into pieces that continue one another.
+void AnswerBox::insertInPieces(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+
+    QTextBlockFormat newParagraph = cursor.blockFormat();
+    newParagraph.clearProperty(ContinuesPrevious);
+    QTextBlockFormat continuation = newParagraph;
+    continuation.setProperty(ContinuesPrevious, true);
+
+    const qsizetype length = text.size();
+    qsizetype position = 0;
+    qsizetype pieceStart = 0;
+    const auto flushPiece = [&](qsizetype pieceEnd) {
+        if (pieceEnd > pieceStart)
+            cursor.insertText(text.sliced(pieceStart, pieceEnd - pieceStart));
+    };
+    while (position < length) {
+        const QChar character = text.at(position);
+        if (is_line_break(character)) {
+            flushPiece(position);
+            cursor.insertBlock(newParagraph);
+            // A Windows line break is one break.
+            position +=
+                character == u'\r' && position + 1 < length && text.at(position + 1) == u'\n' ? 2
+                                                                                              : 1;
+            pieceStart = position;
+            continue;
+        }
+        // Never cut between the two halves of a character outside the Basic Multilingual Plane.
+        if (position - pieceStart >= PieceLength && !character.isLowSurrogate()) {
+            flushPiece(position);
+            cursor.insertBlock(continuation);
+            pieceStart = position;
+        }
+        ++position;
+    }
+    flushPiece(length);
+
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QMimeData *AnswerBox::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
+}
+
+void AnswerBox::keyPressEvent(QKeyEvent *event)
+{
+    // Backspace and Delete at a join between pieces erase the character beyond it, as they
+    // would with no join there.
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
+        const QTextBlock block = cursor.block();
+        if (event->key() == Qt::Key_Backspace && cursor.atBlockStart() && continues_previous(block)
+            && block.previous().length() > 1) {
+            cursor.setPosition(block.position() - 1);
+            cursor.deletePreviousChar();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && cursor.atBlockEnd()
+            && continues_previous(block.next()) && block.next().length() > 1) {
+            cursor.setPosition(block.next().position());
+            cursor.deleteChar();
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }

@@ -311,7 +311,7 @@ void Form1::Command1_Click()
 {
     std::array<QString, rules::BoxCount> answers;
     for (std::size_t index = 0; index < answers.size(); ++index)
-        answers[index] = m_rep[index]->toPlainText();
+        answers[index] = m_rep[index]->text();
     const std::array<QString, rules::FlowArrowCount> keywords{m_image2->tag(), m_image3->tag(),
                                                               m_image4->tag(), m_image5->tag()};
 

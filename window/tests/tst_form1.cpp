@@ -109,6 +109,8 @@ private slots:
     void enterTypesASpace();
     void pasteKeepsLineBreaks();
     void longAnswerWraps();
+    void longPasteEditsAsOneText_data();
+    void longPasteEditsAsOneText();
     void arrowClicks_data();
     void arrowClicks();
     void pictureStoreCreatedByFirstClick();
@@ -435,17 +437,71 @@ void TestForm1::longAnswerWraps()
     QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
-    // A long pasted line with nowhere to break is wrapped anywhere; once it is gone, answers
-    // break between words again.
+    // Pasted over it, a long line with nowhere to break is kept whole and wraps anywhere.
     QApplication::clipboard()->setText(QString(5000, u'x'));
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box->toPlainText(), QString(5000, u'x'));
-    QVERIFY(box->document()->firstBlock().layout()->lineCount() > 100);
+    QCOMPARE(box->text(), QString(5000, u'x'));
+    QVERIFY(box->document()->firstBlock().layout()->lineCount() > 20);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     typeText(box, answer);
-    QCOMPARE(box->toPlainText(), answer);
+    QCOMPARE(box->text(), answer);
     QVERIFY2(firstLine().endsWith(u' '), qPrintable(firstLine()));
+}
+
+void TestForm1::longPasteEditsAsOneText_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("units"); // UTF-16 units in one of its characters
+
+    const QString words = u"le sang passe de l'oreillette au ventricule "_s.repeated(120);
+    QTest::newRow("one long line") << words << 1;
+    QTest::newRow("long lines and breaks") << words + u"\n"_s + words + u"\r\n\r\n"_s + words << 1;
+    QTest::newRow("characters beyond 16 bits")
+        << QString::fromUtf8("\xF0\x9F\xAB\x80").repeated(1500) << 2;
+}
+
+// However a long paste is held inside the box, the answer, a copy of it and the editing keys
+// see exactly the pasted text.
+void TestForm1::longPasteEditsAsOneText()
+{
+    QFETCH(QString, pasted);
+    QFETCH(int, units);
+    QString expected = pasted;
+    expected.replace(u"\r\n"_s, u"\n"_s);
+
+    AnswerBox *box = m_form->rep(8);
+    box->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), expected);
+
+    // Copying everything gives the same text back.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+
+    // Backspace and Delete remove one character wherever the cursor stands, also where the
+    // box holds the text in two pieces.
+    // Just after the join, one character further, and just before it.
+    for (int offset : {0, units, -1}) {
+        const int join = box->document()->findBlockByNumber(1).position();
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(join + offset);
+        box->setTextCursor(cursor);
+        const qsizetype before = box->text().size();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text().size(), before - units);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text().size(), before - 2 * units);
+    }
+
+    // Undo takes the edits back, then the paste as a whole.
+    for (int undo = 0; undo < 10 && box->text() != expected; ++undo)
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), expected);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString());
 }
 
 void TestForm1::arrowClicks_data()

@@ -99,7 +99,7 @@ void TestHostileInput::markAndCheckNothingEarned(int boxIndex)
 {
     AnswerBox *box = m_form->rep(boxIndex);
     QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(rules::classify(boxIndex, rules::normalise(box->toPlainText())), rules::Credit::None);
+    QCOMPARE(rules::classify(boxIndex, rules::normalise(box->text())), rules::Credit::None);
     QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"2 points sur 14"_s);
     QCOMPARE(control<QLabel>(u"Label3"_s)->text(), u"1,42 / 10"_s);
     QCOMPARE(box->backColor(), White);
@@ -149,12 +149,12 @@ void TestHostileInput::strangeText()
                                 Qt::NoModifier);
             at += units;
         }
-        QCOMPARE(answerBox->toPlainText(), text);
+        QCOMPARE(answerBox->text(), text);
     } else {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(answerBox, Qt::Key_V, Qt::ControlModifier);
     }
-    QVERIFY(!answerBox->toPlainText().isEmpty());
+    QVERIFY(!answerBox->text().isEmpty());
     markAndCheckNothingEarned(box);
 }
 
@@ -179,8 +179,8 @@ void TestHostileInput::hugePaste()
     QApplication::clipboard()->setText(text);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(box->toPlainText().size(), text.size() + 1);
-    QVERIFY(box->toPlainText().endsWith(u' '));
+    QCOMPARE(box->text().size(), text.size() + 1);
+    QVERIFY(box->text().endsWith(u' '));
     markAndCheckNothingEarned(7);
 }
 

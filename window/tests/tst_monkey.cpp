@@ -305,7 +305,7 @@ Snapshot TestMonkey::snapshot() const
     Snapshot seen;
     for (int index = 0; index < rules::BoxCount; ++index) {
         AnswerBox *box = m_form->rep(index);
-        seen.texts << box->toPlainText();
+        seen.texts << box->text();
         seen.colours << box->backColor();
         seen.enabled << box->isEnabled();
     }
