@@ -493,7 +493,7 @@ void TestForm1::longPasteEditsAsOneText()
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->text().size(), before - units);
         QTest::keyClick(box, Qt::Key_Delete);
-        QCOMPARE(box->text().size(), before - 2 * units);
+        QCOMPARE(box->text().size(), before - 2 * qsizetype(units));
     }
 
     // Undo takes the edits back, then the paste as a whole.
