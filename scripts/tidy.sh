@@ -2,7 +2,7 @@
 # Runs clang-tidy with the committed .clang-tidy over every C++ source of ours, two at a time,
 # using the Debug build's compile_commands.json (configured here when it is missing).
 # Any finding fails: .clang-tidy sets WarningsAsErrors.
-# Usage: scripts/tidy.sh [FILE...]   (default: all tracked .cpp files)
+# Usage: scripts/tidy.sh [FILE...]   (default: every .cpp file of ours)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,7 +21,12 @@ cmake --build --preset debug >/dev/null
 if [ $# -gt 0 ]; then
     files=("$@")
 else
-    mapfile -t files < <(git ls-files '*.cpp')
+    # Found without git, so it also works in an unpacked copy of the sources.
+    mapfile -t files < <(find rules window assets bench fuzz desktop -name '*.cpp' | sort)
+fi
+if [ ${#files[@]} -eq 0 ]; then
+    echo "clang-tidy: no source files found" >&2
+    exit 1
 fi
 echo "== clang-tidy: ${#files[@]} files =="
 log="$root/build/debug/clang-tidy.log"
