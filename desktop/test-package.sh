@@ -26,7 +26,7 @@ fi
 
 # shellcheck source=../scripts/prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages xvfb xauth x11-utils desktop-file-utils appstream dpkg-dev
+install_missing_packages xvfb xauth x11-utils desktop-file-utils appstream dpkg-dev file
 
 deb="$("$root/scripts/package.sh" | tail -n 1)"
 echo "test-package: built $deb"
@@ -73,7 +73,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xc
         pid=$!
         window=""
         for _ in $(seq 100); do
-            window="$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | head -n 1 \
+            window="$(LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | head -n 1 \
                 | awk "{print \$1}")"
             [ -n "$window" ] && break
             kill -0 "$pid" 2>/dev/null || break

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages "${BUILD_PACKAGES[@]}" dpkg-dev
+install_missing_packages "${BUILD_PACKAGES[@]}" dpkg-dev file
 
 cd "$root"
 cmake --preset release >/dev/null

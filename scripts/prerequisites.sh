@@ -26,9 +26,9 @@ CHECK_PACKAGES=(
 )
 
 # The desktop checks: validators for the menu entry and the metainfo, the accessibility bus
-# with an AT-SPI client, dpkg-shlibdeps for the Debian package.
+# with an AT-SPI client, dpkg-shlibdeps and file for the Debian package.
 DESKTOP_PACKAGES=(
-    desktop-file-utils appstream dpkg-dev dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 install_missing_packages() {

@@ -44,7 +44,8 @@ mkdir -p "$(dirname "$output")"
 import -window root "$output"
 
 # Keep only the exercise window and its frame.
-window_id="$(xwininfo -root -tree | awk '/Légender un schéma/ {print $1; exit}' || true)"
+# The title is not ASCII: read it in UTF-8 whatever the caller's locale.
+window_id="$(LC_ALL=C.UTF-8 xwininfo -root -tree | awk '/Légender un schéma/ {print $1; exit}' || true)"
 if [ -n "$window_id" ]; then
     geometry="$(xwininfo -id "$window_id")"
     left="$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")"
