@@ -5,6 +5,7 @@
 // layout cost grows faster than its length shows it without running for hours.
 // Usage: bench_hostile [LARGEST]   (UTF-16 units, default 10 MiB)
 #include "answerbox.h"
+#include "exercisetesting.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -92,12 +93,7 @@ int main(int argc, char **argv)
     if (argc > 1)
         Largest = QByteArray(argv[1]).toLongLong();
 
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Ok)->click();
-    });
-    closer.start(5);
+    const InstructionsAnswerer instructions;
 
     struct Payload {
         const char *name;

@@ -13,25 +13,12 @@ program="$1"
 output="$2"
 screen_size="${3:-1024x768}"
 
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb_pid=$!
-pids=("$xvfb_pid")
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -f "$display_file"; }
-trap cleanup EXIT
-
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$display_file")"
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+# shellcheck source=virtual-desktop.sh
+source "$root/scripts/virtual-desktop.sh"
+start_virtual_desktop "$screen_size"
 
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
-pids+=($!)
+virtual_desktop_pids+=($!)
 
 # Wait for the instructions box, then give it a moment to be painted.
 for _ in $(seq 100); do

@@ -32,25 +32,11 @@ unset LC_ALL LC_NUMERIC
 export here program python
 exec dbus-run-session -- bash -c '
     set -euo pipefail
-    display_file="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-    pids=($!)
-    cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -f "$display_file"; }
-    trap cleanup EXIT
-    for _ in $(seq 100); do
-        [ -s "$display_file" ] && break
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n1 "$display_file")"
-    openbox >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
-    done
+    source "$here/../../scripts/virtual-desktop.sh"
+    start_virtual_desktop 1024x768
 
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" &
-    pids+=($!)
+    virtual_desktop_pids+=($!)
     "$python" "$here/atspi_client.py" "$decimal" --instructions
 ' 2> >(grep -v -e "Failed to set fd limit" -e "Activating service" -e "Successfully activated" \
     -e "SpiRegistry daemon" -e "XDG_RUNTIME_DIR" >&2)

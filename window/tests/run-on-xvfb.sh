@@ -8,24 +8,8 @@ if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null; then
     exit 77
 fi
 
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-pids=($!)
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; rm -f "$display_file"; }
-trap cleanup EXIT
-
-for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$display_file")"
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
-# Give the window manager a moment to take the screen over.
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+# shellcheck source=../../scripts/virtual-desktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-desktop.sh"
+start_virtual_desktop
 
 QT_QPA_PLATFORM=xcb "$@"

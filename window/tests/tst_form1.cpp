@@ -1,4 +1,5 @@
 #include "answerbox.h"
+#include "exercisetesting.h"
 #include "form1.h"
 #include "form2.h"
 #include "leaderline.h"
@@ -27,56 +28,9 @@ namespace {
 const QColor White(255, 255, 255);
 const QColor LightGreen(192, 255, 192);
 
-// Answers the instructions box as soon as it is up, remembering what it showed.
-class InstructionsAnswerer : public QObject
-{
-public:
-    InstructionsAnswerer()
-    {
-        connect(&m_poll, &QTimer::timeout, this, &InstructionsAnswerer::answer);
-        m_poll.start(20);
-    }
-
-    int shown = 0;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    QStringList buttons;
-
-private:
-    void answer()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        ++shown;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons.clear();
-        for (QAbstractButton *button : box->buttons())
-            buttons << button->text();
-        box->button(QMessageBox::Ok)->click();
-    }
-
-    QTimer m_poll;
-};
-
 QImage grabOf(QWidget *window)
 {
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// Types text as a keyboard would, accented letters included.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar character : text) {
-        if (character.unicode() < 128)
-            QTest::keyClick(widget, char(character.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
-                                Qt::NoModifier);
-    }
 }
 
 // A point inside a box, clear of its frame and of a first line of text.

@@ -1,6 +1,7 @@
 // Hostile text in the answer boxes: invisible and broken characters typed or pasted, and a
 // very large paste. None of it may crash the window or earn a point.
 #include "answerbox.h"
+#include "exercisetesting.h"
 #include "form1.h"
 #include "marking.h"
 
@@ -17,24 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor White(255, 255, 255);
-
-// Closes the instructions box whenever it is up.
-class InstructionsCloser : public QObject
-{
-public:
-    InstructionsCloser()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box != nullptr && box->isVisible())
-                box->button(QMessageBox::Ok)->click();
-        });
-        m_poll.start(10);
-    }
-
-private:
-    QTimer m_poll;
-};
 
 QString withChar(const QString &before, char16_t unit, const QString &after)
 {
@@ -64,14 +47,14 @@ private:
         return m_form->findChild<T *>(name, Qt::FindDirectChildrenOnly);
     }
 
-    InstructionsCloser *m_closer = nullptr;
+    InstructionsAnswerer *m_closer = nullptr;
     Form1 *m_form = nullptr;
 };
 
 void TestHostileInput::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_closer = new InstructionsCloser;
+    m_closer = new InstructionsAnswerer;
 }
 
 void TestHostileInput::cleanupTestCase()

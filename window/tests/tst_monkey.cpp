@@ -2,6 +2,7 @@
 // pastes and presses of "J'ai fini", checking after every action that the window shows nothing
 // wrong and that a marked exercise no longer changes.
 #include "answerbox.h"
+#include "exercisetesting.h"
 #include "form1.h"
 #include "marking.h"
 #include "picturebox.h"
@@ -23,24 +24,6 @@ namespace {
 const QColor White(255, 255, 255);
 const QColor LightGreen(192, 255, 192);
 const QStringList ArrowNames{u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s};
-
-// Closes the instructions box whenever it is up.
-class InstructionsCloser : public QObject
-{
-public:
-    InstructionsCloser()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box != nullptr && box->isVisible())
-                box->button(QMessageBox::Ok)->click();
-        });
-        m_poll.start(10);
-    }
-
-private:
-    QTimer m_poll;
-};
 
 // What the pupil can see of the exercise, to tell whether anything changed.
 struct Snapshot {
@@ -112,7 +95,7 @@ private:
     }
     std::uint32_t below(std::uint32_t bound) { return m_random() % bound; }
 
-    InstructionsCloser *m_closer = nullptr;
+    InstructionsAnswerer *m_closer = nullptr;
     Form1 *m_form = nullptr;
     std::mt19937 m_random;
     bool m_marked = false;
@@ -127,7 +110,7 @@ void TestMonkey::initTestCase()
     QApplication::setStyle(u"Fusion"_s);
     // A French machine: the captions carry a decimal comma.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_closer = new InstructionsCloser;
+    m_closer = new InstructionsAnswerer;
 }
 
 void TestMonkey::cleanupTestCase()

@@ -3,6 +3,7 @@
 // LeakSanitizer (asan preset) and valgrind memcheck (test wholeexercise_memcheck) to prove
 // that it leaks nothing and touches no invalid memory.
 #include "answerbox.h"
+#include "exercisetesting.h"
 #include "form1.h"
 #include "picturebox.h"
 
@@ -26,12 +27,7 @@ private slots:
 void TestWholeExercise::typeClickMarkClose()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Ok)->click();
-    });
-    closer.start(10);
+    InstructionsAnswerer instructions;
 
     auto *form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -47,9 +43,7 @@ void TestWholeExercise::typeClickMarkClose()
     for (int index = 0; index < answers.size(); ++index) {
         AnswerBox *box = form->rep(index);
         box->setFocus();
-        for (QChar character : answers.at(index))
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character),
-                                Qt::NoModifier);
+        typeText(box, answers.at(index));
         QTest::keyClick(box, Qt::Key_Return);
     }
     // Image2 and Image4 once to the right way, Image3 and Image5 round and back.
