@@ -1,0 +1,89 @@
+# Sourced by windows.sh: builds a static Qt for 64-bit Windows from Debian's own qt6-base
+# source, with only what the exercise uses, and keeps it in the user's cache folder. The
+# folder's name holds the Qt version and a digest of the configure options, so a second call
+# finds it and builds nothing, and a change of options builds a new one beside it.
+
+# The Qt of the build machine runs moc, rcc and uic for the cross build, so the Windows Qt must
+# be the very same version.
+windows_qt_version() {
+    dpkg-query -W -f='${Version}' qt6-base-dev
+}
+
+WINDOWS_QT_CONFIGURE_OPTIONS=(
+    -release -static -static-runtime
+    -optimize-size -gc-binaries
+    -nomake examples -nomake tests
+    # Only Core, Gui, Widgets and Test are used.
+    -no-feature-concurrent -no-feature-dbus -no-feature-network -no-feature-printsupport
+    -no-feature-sql -no-feature-xml -no-opengl -no-feature-vulkan
+    # What Gui and Widgets would otherwise carry for documents the exercise never opens.
+    -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
+    -no-feature-zstd -no-feature-style-windowsvista
+    # The libraries Qt bundles, built in; nothing is taken from the build machine.
+    -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype
+    -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
+    -no-feature-imageformat_xpm -no-feature-ico
+)
+
+# Prints the folder the Windows Qt is (or will be) installed in.
+windows_qt_prefix() {
+    local version digest
+    version="$(windows_qt_version)"
+    digest="$(printf '%s\n' "$version" "${WINDOWS_QT_CONFIGURE_OPTIONS[@]}" \
+        "$(cat "$root/cmake/mingw-w64-x86_64.cmake")" | sha256sum | cut -c1-12)"
+    echo "${XDG_CACHE_HOME:-$HOME/.cache}/legender-schema/qt-${version%%+*}-mingw64-static-$digest"
+}
+
+# Adds Debian's source archive next to the binary one, once, so apt-get source works.
+enable_debian_sources() {
+    if apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
+        return 0
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    echo "Adding Debian's source archive (deb-src) to apt's sources"
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            "${sudo[@]}" tee /etc/apt/sources.list.d/legender-schema-src.sources >/dev/null
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+            "${sudo[@]}" tee /etc/apt/sources.list.d/legender-schema-src.list >/dev/null
+    fi
+    "${sudo[@]}" apt-get update -qq
+}
+
+build_windows_qt() {
+    local prefix
+    prefix="$(windows_qt_prefix)"
+    if [ -f "$prefix/.complete" ]; then
+        return 0
+    fi
+
+    local version work
+    version="$(windows_qt_version)"
+    work="$prefix.work"
+    echo "== Building Qt $version for Windows into $prefix (once; about 40 minutes on 2 cores) =="
+    enable_debian_sources
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"
+    (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
+
+    local source
+    source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
+    mkdir -p "$work/build"
+    (
+        cd "$work/build"
+        "$source/configure" -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr \
+            "${WINDOWS_QT_CONFIGURE_OPTIONS[@]}" -- \
+            -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
+            { tail -40 configure.log; exit 1; }
+        cmake --build . --parallel
+        cmake --install . >/dev/null
+    )
+    touch "$prefix/.complete"
+    rm -rf "$work"
+}
