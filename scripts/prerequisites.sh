@@ -31,6 +31,14 @@ DESKTOP_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
+# The Windows edition (scripts/windows.sh): MinGW-w64 with POSIX threads, Debian's qt6-base
+# source (dpkg-dev unpacks it), the same Qt on the build machine for its tools, NSIS and zip for
+# the installer and the .zip, and Wine on a virtual X server to run the tests.
+WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix dpkg-dev qt6-base-dev-tools nsis zip
+    wine wine64 xvfb xauth openbox x11-utils xdotool imagemagick locales
+)
+
 install_missing_packages() {
     local missing=()
     local package

@@ -84,6 +84,43 @@ build_windows_qt() {
         cmake --build . --parallel
         cmake --install . >/dev/null
     )
+    copy_windows_qt_licences "$source" "$prefix"
     touch "$prefix/.complete"
+    rm -rf "$work"
+}
+
+# The licences of what the static Qt puts into the .exe: Qt itself (LGPL-3.0) and the libraries
+# it bundles, copied from its source into "$prefix/licences" for the .zip.
+copy_windows_qt_licences() {
+    local source="$1" prefix="$2" library file
+    rm -rf "$prefix/licences"
+    mkdir -p "$prefix/licences"
+    cp "$source/LICENSES/LGPL-3.0-only.txt" "$source/LICENSES/GPL-2.0-only.txt" \
+        "$source/LICENSES/GPL-3.0-only.txt" "$prefix/licences/"
+    for library in zlib libpng libjpeg pcre2 harfbuzz-ng freetype double-conversion rfc6234 \
+        blake2 easing tinycbor icc; do
+        mkdir -p "$prefix/licences/$library"
+        for file in "$source/src/3rdparty/$library"/{LICENSE,LICENSE.txt,LICENCE,COPYING} \
+            "$source/src/3rdparty/$library/docs/FTL.TXT"; do
+            if [ -f "$file" ]; then
+                cp "$file" "$prefix/licences/$library/"
+            fi
+        done
+    done
+    touch "$prefix/licences/.complete"
+}
+
+# For a Qt built before its licences were kept: fetches the source again for them.
+ensure_windows_qt_licences() {
+    local prefix work
+    prefix="$(windows_qt_prefix)"
+    if [ -f "$prefix/licences/.complete" ]; then
+        return 0
+    fi
+    work="$(mktemp -d)"
+    enable_debian_sources
+    (cd "$work" && apt-get source -qq "qt6-base=$(windows_qt_version)" >/dev/null 2>&1)
+    copy_windows_qt_licences "$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')" \
+        "$prefix"
     rm -rf "$work"
 }

@@ -1,0 +1,26 @@
+# For the Windows build, whose Qt is static: a static Qt links only the Windows platform plugin
+# into a program by default, and the tests also run on the offscreen one (as on Linux), so every
+# test program and benchmark gets that plugin too.
+function(exercise_executables_below dir result)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  set(found)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND NOT target STREQUAL "legender-schema")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    exercise_executables_below("${subdirectory}" below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+function(exercise_import_offscreen_plugin)
+  exercise_executables_below("${PROJECT_SOURCE_DIR}" executables)
+  foreach(executable IN LISTS executables)
+    qt_import_plugins(${executable} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+  endforeach()
+endfunction()
