@@ -18,11 +18,15 @@ WINDOWS_QT_CONFIGURE_OPTIONS=(
     -no-feature-sql -no-feature-xml -no-opengl -no-feature-vulkan
     # What Gui and Widgets would otherwise carry for documents the exercise never opens.
     -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
-    -no-feature-zstd -no-feature-style-windowsvista
+    -no-feature-zstd -no-feature-style-windowsvista -no-feature-direct2d
+    # Debian's source leaves out the pen tablets' wintab.h for its licence; Windows still
+    # delivers a pen's touches to the exercise as mouse clicks.
+    -no-feature-tabletevent
     # The libraries Qt bundles, built in; nothing is taken from the build machine.
     -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype
+    # (The XPM reader stays: drag and drop, which the answer boxes use, needs it.)
     -no-feature-imageformat_bmp -no-feature-imageformat_ppm -no-feature-imageformat_xbm
-    -no-feature-imageformat_xpm -no-feature-ico
+    -no-feature-ico
 )
 
 # Prints the folder the Windows Qt is (or will be) installed in.
