@@ -18,7 +18,7 @@ WINDOWS_QT_CONFIGURE_OPTIONS=(
     -no-feature-sql -no-feature-xml -no-opengl -no-feature-vulkan
     # What Gui and Widgets would otherwise carry for documents the exercise never opens.
     -no-feature-textmarkdownreader -no-feature-textmarkdownwriter -no-feature-textodfwriter
-    -no-feature-zstd -no-feature-style-windowsvista -no-feature-direct2d
+    -no-feature-zstd -no-feature-style-windowsvista
     # Debian's source leaves out the pen tablets' wintab.h for its licence; Windows still
     # delivers a pen's touches to the exercise as mouse clicks.
     -no-feature-tabletevent
