@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -250,14 +251,22 @@ bool Form1::event(QEvent *event)
 
 void Form1::Form_Activate()
 {
-    QMessageBox instructions(QMessageBox::NoIcon, u"CONSIGNES"_s,
-                             Instruction1 + QChar(u'\n') + Instruction2, QMessageBox::Ok, this);
-    instructions.setObjectName(u"CONSIGNES"_s);
-    instructions.setTextFormat(Qt::PlainText);
-    instructions.button(QMessageBox::Ok)->setIcon(QIcon());
-    instructions.exec();
+    // The window can be destroyed while the box is open: some Qt versions run deferred deletes
+    // inside the box's loop. The box is then destroyed with it as its child, so it lives on the
+    // heap, and after exec() only what is still there is touched.
+    const QPointer<Form1> window(this);
+    const QPointer<QMessageBox> instructions =
+        new QMessageBox(QMessageBox::NoIcon, u"CONSIGNES"_s,
+                        Instruction1 + QChar(u'\n') + Instruction2, QMessageBox::Ok, this);
+    instructions->setObjectName(u"CONSIGNES"_s);
+    instructions->setTextFormat(Qt::PlainText);
+    instructions->button(QMessageBox::Ok)->setIcon(QIcon());
+    instructions->exec();
+    delete instructions.data();
+    if (window.isNull())
+        return;
     // Give the keyboard back to the exercise, also where no window manager does it.
-    activateWindow();
+    window->activateWindow();
 }
 
 // Sees every key typed in the window's controls before the control itself does.

@@ -2,7 +2,6 @@
 
 #include "flowarrows.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>

@@ -100,11 +100,13 @@ void TestForm1::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_instructions->shown = 0;
+    m_instructions->closed = 0;
     m_form = new Form1;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    QTRY_COMPARE(m_instructions->shown, 1);
+    // The box comes up once the window is active, and the exercise starts once it is answered.
+    QTRY_COMPARE(m_instructions->closed, 1);
+    QCOMPARE(m_instructions->shown, 1);
     QTRY_VERIFY(m_form->isActiveWindow());
 }
 

@@ -65,10 +65,14 @@ void TestHostileInput::cleanupTestCase()
 
 void TestHostileInput::init()
 {
+    m_closer->shown = 0;
+    m_closer->closed = 0;
     m_form = new Form1;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && m_form->isActiveWindow());
+    // The box comes up once the window is active, and the exercise starts once it is answered.
+    QTRY_COMPARE(m_closer->closed, 1);
+    QTRY_VERIFY(m_form->isActiveWindow());
 }
 
 void TestHostileInput::cleanup()

@@ -144,10 +144,14 @@ void TestMonkey::randomSession()
     m_marked = false;
     m_arrowClicks = 0;
     m_markings = 0;
+    m_closer->shown = 0;
+    m_closer->closed = 0;
     m_form = new Form1;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && m_form->isActiveWindow());
+    // The box comes up once the window is active, and the exercise starts once it is answered.
+    QTRY_COMPARE(m_closer->closed, 1);
+    QTRY_VERIFY(m_form->isActiveWindow());
     // However the button gets pressed (a random click, Space or Enter on it), this runs right
     // after the window's own handler.
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, [this] {

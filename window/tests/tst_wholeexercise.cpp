@@ -1,6 +1,7 @@
 // One whole exercise as a pupil does it, from start to close: type the nine answers (with
-// Enter), click the arrows, press "J'ai fini", close the window and end the program. Run under
-// LeakSanitizer (asan preset) and valgrind memcheck (test wholeexercise_memcheck) to prove
+// Enter), click the arrows, press "J'ai fini", close the window and end the program. And the
+// window destroyed while its instructions box is still open. Run under AddressSanitizer and
+// LeakSanitizer (asan preset) and valgrind memcheck (test tst_wholeexercise_memcheck) to prove
 // that it leaks nothing and touches no invalid memory.
 #include "answerbox.h"
 #include "exercisetesting.h"
@@ -10,9 +11,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +23,25 @@ class TestWholeExercise : public QObject
 
 private slots:
     void typeClickMarkClose();
+    void destroyedWhileInstructionsOpen_data();
+    void destroyedWhileInstructionsOpen();
 };
+
+namespace {
+
+enum class Ending { Deleted, DeletedLater, ClosedAndDeleted };
+
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> visible;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            visible << window;
+    }
+    return visible;
+}
+
+} // namespace
 
 void TestWholeExercise::typeClickMarkClose()
 {
@@ -33,7 +52,9 @@ void TestWholeExercise::typeClickMarkClose()
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && form->isActiveWindow());
+    // The box comes up once the window is active, and the exercise starts once it is answered.
+    QTRY_COMPARE(instructions.closed, 1);
+    QTRY_VERIFY(form->isActiveWindow());
 
     const QStringList answers{u"veine cave"_s,        u"artère pulmonaire"_s,
                               u"oreillette droite"_s, u"ventricule droit"_s,
@@ -62,6 +83,58 @@ void TestWholeExercise::typeClickMarkClose()
     QPointer<Form1> alive(form);
     QVERIFY(form->close());
     QTRY_VERIFY(alive.isNull());
+}
+
+void TestWholeExercise::destroyedWhileInstructionsOpen_data()
+{
+    QTest::addColumn<Ending>("ending");
+
+    QTest::newRow("deleted") << Ending::Deleted;
+    // Where the box's loop runs deferred deletes, as some Qt versions do.
+    QTest::newRow("deleted later") << Ending::DeletedLater;
+    QTest::newRow("closed, deleting itself") << Ending::ClosedAndDeleted;
+}
+
+// The window destroyed from inside the instructions box's event loop: the box goes with it,
+// nothing touches the destroyed window, and the program carries on.
+void TestWholeExercise::destroyedWhileInstructionsOpen()
+{
+    QFETCH(Ending, ending);
+    InstructionsAnswerer instructions;
+    QPointer<Form1> form = new Form1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    bool destroyedWhileOpen = false;
+    instructions.whileOpen = [&](QMessageBox *box) {
+        QVERIFY(box->isVisible());
+        switch (ending) {
+        case Ending::Deleted:
+            delete form.data();
+            break;
+        case Ending::DeletedLater:
+            form->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        case Ending::ClosedAndDeleted:
+            form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        }
+        destroyedWhileOpen = form.isNull();
+    };
+
+    form->show();
+    QTRY_COMPARE(instructions.shown, 1);
+    QVERIFY(destroyedWhileOpen);
+    QTRY_COMPARE(instructions.closed, 1);
+    QTRY_VERIFY(visibleWindows().isEmpty());
+
+    // Events still flow, and a new exercise opens as usual.
+    instructions.whileOpen = [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); };
+    Form1 again;
+    again.show();
+    QTRY_COMPARE(instructions.closed, 2);
+    QCOMPARE(instructions.title, u"CONSIGNES"_s);
+    QTRY_VERIFY(again.isActiveWindow());
 }
 
 QTEST_MAIN(TestWholeExercise)
