@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answerkey.h"
 #include "flowarrows.h"
 
 #include <QWidget>
@@ -9,7 +10,6 @@
 
 class AnswerBox;
 class Form2;
-class LeaderLine;
 class PictureBox;
 class QLabel;
 class QPushButton;
@@ -48,16 +48,13 @@ private:
     void Image3_Click();
     void Image4_Click();
     void Image5_Click();
-    void flipArrow(rules::FlowArrow arrow, PictureBox *image);
+    void flipArrow(rules::FlowArrow arrow);
+    PictureBox *image(rules::FlowArrow arrow) const;
     Form2 &form2();
 
-    std::array<AnswerBox *, 9> m_rep{};
+    std::array<AnswerBox *, rules::BoxCount> m_rep{};
+    std::array<PictureBox *, rules::FlowArrowCount> m_arrows{}; // Image2 to Image5
     QPushButton *m_command1 = nullptr;
-    PictureBox *m_image1 = nullptr;
-    PictureBox *m_image2 = nullptr;
-    PictureBox *m_image3 = nullptr;
-    PictureBox *m_image4 = nullptr;
-    PictureBox *m_image5 = nullptr;
     QLabel *m_label1 = nullptr;
     QLabel *m_label3 = nullptr;
     std::unique_ptr<Form2> m_form2;

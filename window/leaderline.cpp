@@ -6,21 +6,21 @@ namespace {
 constexpr int LineWidth = 2;
 }
 
-LeaderLine::LeaderLine(QPoint from, QPoint to, QWidget *parent)
-    : QWidget(parent), m_from(from), m_to(to)
+LeaderLine::LeaderLine(QLine line, QWidget *parent) : QWidget(parent), m_line(line)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QRect span = QRect(from, to).normalized();
+    const QRect span = QRect(line.p1(), line.p2()).normalized();
     setGeometry(span.adjusted(-LineWidth, -LineWidth, LineWidth, LineWidth));
 }
 
 void LeaderLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, m_from.x() != m_to.x() && m_from.y() != m_to.y());
+    const bool slanted = m_line.dx() != 0 && m_line.dy() != 0;
+    painter.setRenderHint(QPainter::Antialiasing, slanted);
     painter.setPen(QPen(Qt::black, LineWidth, Qt::SolidLine, Qt::FlatCap));
-    const QPoint origin = pos();
     // Centre the 2 px pen on the pixel rows (or columns) of the end points.
     const QPointF half(0.5, 0.5);
-    painter.drawLine(QPointF(m_from - origin) + half, QPointF(m_to - origin) + half);
+    const QLine local = m_line.translated(-pos());
+    painter.drawLine(QPointF(local.p1()) + half, QPointF(local.p2()) + half);
 }

@@ -12,16 +12,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
-class TestWholeExercise : public QObject
+class TestWholeExercise : public QObject, public ExerciseFixture
 {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void typeClickMarkClose();
     void destroyedWhileInstructionsOpen_data();
     void destroyedWhileInstructionsOpen();
@@ -43,18 +46,17 @@ QList<QWidget *> visibleWindows()
 
 } // namespace
 
+void TestWholeExercise::cleanup()
+{
+    closeExercise();
+}
+
 void TestWholeExercise::typeClickMarkClose()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    InstructionsAnswerer instructions;
-
-    auto *form = new Form1;
+    openExercise();
+    Form1 *form = std::exchange(m_form, nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    // The box comes up once the window is active, and the exercise starts once it is answered.
-    QTRY_COMPARE(instructions.closed, 1);
-    QTRY_VERIFY(form->isActiveWindow());
 
     const QStringList answers{u"veine cave"_s,        u"artère pulmonaire"_s,
                               u"oreillette droite"_s, u"ventricule droit"_s,
@@ -70,7 +72,7 @@ void TestWholeExercise::typeClickMarkClose()
     // Image2 and Image4 once to the right way, Image3 and Image5 round and back.
     for (const auto &[name, clicks] : {std::pair{u"Image2"_s, 1}, std::pair{u"Image3"_s, 2},
                                        std::pair{u"Image4"_s, 3}, std::pair{u"Image5"_s, 2}}) {
-        auto *arrow = form->findChild<PictureBox *>(name);
+        auto *arrow = form->findChild<PictureBox *>(name, Qt::FindDirectChildrenOnly);
         for (int click = 0; click < clicks; ++click)
             QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
     }
@@ -100,11 +102,11 @@ void TestWholeExercise::destroyedWhileInstructionsOpen_data()
 void TestWholeExercise::destroyedWhileInstructionsOpen()
 {
     QFETCH(Ending, ending);
-    InstructionsAnswerer instructions;
-    QPointer<Form1> form = new Form1;
+    createExercise();
+    QPointer<Form1> form = std::exchange(m_form, nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose);
     bool destroyedWhileOpen = false;
-    instructions.whileOpen = [&](QMessageBox *box) {
+    const auto answer = std::exchange(m_instructions.whileOpen, [&](QMessageBox *box) {
         QVERIFY(box->isVisible());
         switch (ending) {
         case Ending::Deleted:
@@ -120,21 +122,18 @@ void TestWholeExercise::destroyedWhileInstructionsOpen()
             break;
         }
         destroyedWhileOpen = form.isNull();
-    };
+    });
 
     form->show();
-    QTRY_COMPARE(instructions.shown, 1);
+    QTRY_COMPARE(m_instructions.shown, 1);
     QVERIFY(destroyedWhileOpen);
-    QTRY_COMPARE(instructions.closed, 1);
+    QTRY_COMPARE(m_instructions.closed, 1);
     QTRY_VERIFY(visibleWindows().isEmpty());
 
     // Events still flow, and a new exercise opens as usual.
-    instructions.whileOpen = [](QMessageBox *box) { box->button(QMessageBox::Ok)->click(); };
-    Form1 again;
-    again.show();
-    QTRY_COMPARE(instructions.closed, 2);
-    QCOMPARE(instructions.title, u"CONSIGNES"_s);
-    QTRY_VERIFY(again.isActiveWindow());
+    m_instructions.whileOpen = answer;
+    openExercise();
+    QCOMPARE(m_instructions.title, u"CONSIGNES"_s);
 }
 
 QTEST_MAIN(TestWholeExercise)
