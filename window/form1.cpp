@@ -4,6 +4,8 @@
 #include "directions.h"
 #include "exercisefonts.h"
 #include "form2.h"
+#include "graphicalbutton.h"
+#include "instructionsbox.h"
 #include "leaderline.h"
 #include "marking.h"
 #include "picturebox.h"
@@ -12,10 +14,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -229,10 +229,11 @@ void Form1::createControls()
             break;
         }
         case Kind::Button:
-            m_command1 = new QPushButton(element.text.toString(), this);
+            m_command1 = new GraphicalButton(element.text.toString(), this);
             m_command1->setFont(exercise_caption_font(element.pointSize));
-            m_command1->setAutoDefault(false);
-            m_command1->setDefault(false);
+            // Enter on the focused button presses it. The window is no dialog, so the button
+            // never becomes its default one: Enter in a box never reaches it.
+            m_command1->setAutoDefault(true);
             setColour(m_command1, QPalette::Button, element.backColour);
             m_command1->installEventFilter(this);
             connect(m_command1, &QPushButton::clicked, this, &Form1::Command1_Click);
@@ -260,18 +261,37 @@ void Form1::setTabOrder()
     }
 }
 
+// The whole frame, title bar included, goes to the centre of the screen's free area.
 void Form1::centreOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    QRect frame = rect();
+    QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
 }
 
 bool Form1::event(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Some window managers tell the frame's size only once they have framed the window,
+        // after it was placed as if it had none: it is centred again then, once, before its
+        // first frame is painted.
+        if (!m_framePlaced && frameGeometry().size() != size()) {
+            m_framePlaced = true;
+            centreOnScreen();
+        }
+        break;
+    case QEvent::Paint:
+        m_framePlaced = true;
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
         // Shown once the activation has been handled, so the box comes up over the window.
@@ -286,12 +306,9 @@ void Form1::Form_Activate()
     // inside the box's loop. The box is then destroyed with it as its child, so it lives on the
     // heap, and after exec() only what is still there is touched.
     const QPointer<Form1> window(this);
-    const QPointer<QMessageBox> instructions = new QMessageBox(
-        QMessageBox::NoIcon, u"CONSIGNES"_s,
-        Instruction1.toString() + u'\n' + Instruction2.toString(), QMessageBox::Ok, this);
+    const QPointer<InstructionsBox> instructions = new InstructionsBox(
+        u"CONSIGNES"_s, Instruction1.toString() + u'\n' + Instruction2.toString(), this);
     instructions->setObjectName(u"CONSIGNES"_s);
-    instructions->setTextFormat(Qt::PlainText);
-    instructions->button(QMessageBox::Ok)->setIcon(QIcon());
     instructions->exec();
     delete instructions.data();
     if (window.isNull())

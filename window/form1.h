@@ -59,4 +59,5 @@ private:
     QLabel *m_label3 = nullptr;
     std::unique_ptr<Form2> m_form2;
     bool m_activated = false;
+    bool m_framePlaced = false;
 };

@@ -3,11 +3,12 @@
 // Helpers shared by the window's tests and benchmarks.
 
 #include "form1.h"
+#include "instructionsbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLine>
-#include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QTest>
@@ -31,27 +32,37 @@ public:
     int closed = 0; // boxes that went away again, answered or destroyed
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    QStringList buttons;
+    bool iconShown = true; // any picture in the box, beside its text or on a button
+    QStringList buttons;   // as shown, without their shortcut marks
+    QImage picture;        // the box as it was shown
+    QRect textArea;        // where its text lies in that picture
     // What is done with an open box; by default its OK button is pressed.
-    std::function<void(QMessageBox *)> whileOpen = [](QMessageBox *box) {
-        box->button(QMessageBox::Ok)->click();
+    std::function<void(InstructionsBox *)> whileOpen = [](InstructionsBox *box) {
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            button->click();
     };
 
 private:
     void answer()
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *box = qobject_cast<InstructionsBox *>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible() || box == m_open)
             return;
         m_open = box;
         ++shown;
         title = box->windowTitle();
         text = box->text();
-        icon = box->icon();
+        iconShown = false;
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            iconShown = iconShown || !label->pixmap().isNull();
         buttons.clear();
-        for (QAbstractButton *button : box->buttons())
-            buttons << button->text();
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            buttons << button->text().remove(u'&');
+            iconShown = iconShown || !button->icon().isNull();
+        }
+        picture = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QLabel *label = box->findChild<QLabel *>();
+        textArea = label == nullptr ? QRect() : label->geometry();
         // Counted once, whether the box is answered, destroyed, or both.
         auto counted = std::make_shared<bool>(false);
         const auto gone = [this, counted] {
@@ -66,7 +77,7 @@ private:
     }
 
     QTimer m_poll;
-    QPointer<QMessageBox> m_open;
+    QPointer<InstructionsBox> m_open;
 };
 
 // Types text as a keyboard would, accented letters included.
@@ -93,7 +104,7 @@ inline const QList<DesignedElement> &designedLayout()
 {
     static const QList<DesignedElement> layout{
         {"rep8", "AnswerBox", {574, 204, 123, 33}, {}},
-        {"Command1", "QPushButton", {4, 455, 121, 34}, {}},
+        {"Command1", "GraphicalButton", {4, 455, 121, 34}, {}},
         {"rep7", "AnswerBox", {488, 0, 123, 33}, {}},
         {"rep6", "AnswerBox", {574, 76, 123, 33}, {}},
         {"rep5", "AnswerBox", {574, 262, 123, 33}, {}},

@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -31,13 +30,13 @@ QImage grabOf(QWidget *window)
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The bounding rectangle of the pixels inside an area that are not white.
-QRect inkBounds(const QImage &image, const QRect &area)
+// The bounding rectangle of the pixels inside an area that differ from its background.
+QRect inkBounds(const QImage &image, const QRect &area, const QColor &background = White)
 {
     QRect bounds;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixelColor(x, y) != White)
+            if (image.pixelColor(x, y) != background)
                 bounds |= QRect(x, y, 1, 1);
         }
     }
@@ -92,8 +91,16 @@ private slots:
     void labelsAsShown();
     void clickThroughLine();
     void windowFrame();
+    void placedBeforeFirstPaint();
     void instructionsShownOnce();
+    void instructionsOneLineEach();
     void tabWalk();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
+    void buttonFace_data();
+    void buttonFace();
+    void leaderLineEnds_data();
+    void leaderLineEnds();
     void enterTypesASpace_data();
     void enterTypesASpace();
     void pasteKeepsLineBreaks();
@@ -283,14 +290,22 @@ void TestForm1::windowFrame()
     QCOMPARE(m_form->minimumSize(), QSize(0, 0));
     QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-    // Centred on the screen, give or take the window manager's frame.
-    const QPoint screenCentre = m_form->screen()->availableGeometry().center();
-    const QPoint windowCentre = m_form->frameGeometry().center();
-    QVERIFY2((screenCentre - windowCentre).manhattanLength() <= 40,
-             qPrintable(u"window centre %1,%2 screen centre %3,%4"_s.arg(windowCentre.x())
-                            .arg(windowCentre.y())
-                            .arg(screenCentre.x())
-                            .arg(screenCentre.y())));
+    // Centred on the screen frame and all: as much free space on either side, give or take
+    // the odd pixel.
+    const QRect screen = m_form->screen()->availableGeometry();
+    const QRect frame = m_form->frameGeometry();
+    const auto describe = [&] {
+        return u"frame %1,%2 %3x%4 on %5x%6"_s.arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(screen.width())
+            .arg(screen.height());
+    };
+    QVERIFY2(std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 1,
+             qPrintable(describe()));
+    QVERIFY2(std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 1,
+             qPrintable(describe()));
 
     // A larger window uncovers the bottom strip of the diagram, all white.
     m_form->resize(706, 560);
@@ -300,13 +315,58 @@ void TestForm1::windowFrame()
         QCOMPARE(larger.pixelColor(360, y), White);
 }
 
+// The window gets to its centred place before its first frame is painted: where the window
+// manager tells the frame's size late, the correction comes before the pupil can see it.
+void TestForm1::placedBeforeFirstPaint()
+{
+    class PlaceWatcher : public QObject
+    {
+    public:
+        using QObject::QObject;
+        QList<QPoint> afterFirstPaint;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *window = static_cast<QWidget *>(watched);
+            if (event->type() == QEvent::Paint && !m_painted) {
+                m_painted = true;
+                afterFirstPaint << window->frameGeometry().topLeft();
+            } else if (event->type() == QEvent::Move && m_painted) {
+                afterFirstPaint << window->frameGeometry().topLeft();
+            }
+            return false;
+        }
+
+    private:
+        bool m_painted = false;
+    };
+
+    closeExercise();
+    createExercise();
+    PlaceWatcher watcher;
+    m_form->installEventFilter(&watcher);
+    m_form->show();
+    QTRY_COMPARE(m_instructions.closed, 1);
+    QTRY_VERIFY(m_form->isActiveWindow());
+    QTest::qWait(100);
+    m_form->removeEventFilter(&watcher);
+
+    QVERIFY(!watcher.afterFirstPaint.isEmpty());
+    for (const QPoint &place : std::as_const(watcher.afterFirstPaint))
+        QCOMPARE(place, m_form->frameGeometry().topLeft());
+    QRect centred = m_form->frameGeometry();
+    centred.moveCenter(m_form->screen()->availableGeometry().center());
+    QCOMPARE(m_form->frameGeometry().topLeft(), centred.topLeft());
+}
+
 void TestForm1::instructionsShownOnce()
 {
     QCOMPARE(m_instructions.title, u"CONSIGNES"_s);
     QCOMPARE(m_instructions.text,
              u"1. Légender le schéma\n2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent "
              "toutes le sens du sang dans les vaisseaux"_s);
-    QCOMPARE(m_instructions.icon, QMessageBox::NoIcon);
+    QVERIFY(!m_instructions.iconShown);
     QCOMPARE(m_instructions.buttons, QStringList{u"OK"_s});
 
     // Another window taking the focus and giving it back does not bring the box again.
@@ -319,6 +379,169 @@ void TestForm1::instructionsShownOnce()
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     QTest::qWait(100);
     QCOMPARE(m_instructions.shown, 1);
+}
+
+// Each instruction on one line of its own, without a wide indent, on a screen of 1024 px or
+// more: the box's text is two lines high, as wide as the longer instruction, and has as much
+// room on its left as on its right.
+void TestForm1::instructionsOneLineEach()
+{
+    if (m_form->screen()->availableGeometry().width() < 1024
+        && m_instructions.picture.width() >= m_form->screen()->availableGeometry().width())
+        QSKIP("the screen is too narrow for the instructions' lines");
+    const QImage &box = m_instructions.picture;
+    QVERIFY(!box.isNull());
+    const QRect ink = inkBounds(box, m_instructions.textArea, box.pixelColor(0, 0));
+    QVERIFY(!ink.isEmpty());
+
+    const QFontMetrics metrics(QApplication::font());
+    const int line = metrics.lineSpacing();
+    const int longer = metrics.horizontalAdvance(
+        u"2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent toutes le sens du sang dans "
+        "les vaisseaux"_s);
+    const QString seen =
+        u"ink %1,%2 %3x%4 in a box %5 px wide, lines of %6 px, longer line %7 px"_s.arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height())
+            .arg(box.width())
+            .arg(line)
+            .arg(longer);
+    QVERIFY2(ink.height() > line && ink.height() <= 2 * line, qPrintable(seen));
+    QVERIFY2(ink.width() >= longer - 4, qPrintable(seen));
+    QVERIFY2(std::abs(ink.left() - (box.width() - 1 - ink.right())) <= 4, qPrintable(seen));
+}
+
+// Enter on the focused button presses it, as on most desktops; in a box it types a space.
+void TestForm1::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<Qt::Key>("enter");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("main keyboard") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestForm1::enterPressesFocusedButton()
+{
+    QFETCH(Qt::Key, enter);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    AnswerBox *box = m_form->rep(7);
+    box->setFocus();
+    typeText(box, u"aorte"_s);
+    QTest::keyClick(box, enter, modifiers);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"score maxi : 14 points"_s);
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    auto *button = control<QPushButton>(u"Command1"_s);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, enter, modifiers);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"3 points sur 14"_s);
+    QCOMPARE(grabOf(m_form).pixelColor(insideCorner(box)), LightGreen);
+}
+
+// "J'ai fini" shows a flat grey face, 224, 224, 224, inside the classic raised border, in
+// every state; the focused button carries a dotted focus mark; pressed, the border is sunken.
+void TestForm1::buttonFace_data()
+{
+    QTest::addColumn<QString>("state");
+
+    QTest::newRow("as it starts") << u"plain"_s;
+    QTest::newRow("focused") << u"focused"_s;
+    QTest::newRow("pressed") << u"pressed"_s;
+    QTest::newRow("disabled") << u"disabled"_s;
+}
+
+void TestForm1::buttonFace()
+{
+    QFETCH(QString, state);
+    auto *button = control<QPushButton>(u"Command1"_s);
+    if (state == u"focused" || state == u"pressed")
+        button->setFocus();
+    if (state == u"pressed")
+        QTest::mousePress(button, Qt::LeftButton);
+    if (state == u"disabled")
+        button->setEnabled(false);
+
+    const QImage face = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (state == u"pressed")
+        QTest::mouseRelease(button, Qt::LeftButton);
+    const QColor grey(224, 224, 224);
+
+    // Inside the 2 px border, all but the caption and the focus mark is the flat grey.
+    int greyPixels = 0;
+    int inside = 0;
+    for (int y = 2; y < face.height() - 2; ++y) {
+        for (int x = 2; x < face.width() - 2; ++x) {
+            ++inside;
+            greyPixels += face.pixelColor(x, y) == grey ? 1 : 0;
+        }
+    }
+    QVERIFY2(greyPixels * 100 >= inside * 75,
+             qPrintable(u"%1 of %2 pixels are the grey"_s.arg(greyPixels).arg(inside)));
+
+    // Raised: light top-left edges, dark bottom-right ones; sunken while pressed.
+    const int topLeft = face.pixelColor(0, face.height() / 2).lightness();
+    const int bottomRight = face.pixelColor(face.width() - 1, face.height() / 2).lightness();
+    if (state == u"pressed")
+        QVERIFY2(topLeft < 224 && bottomRight > topLeft, qPrintable(state));
+    else
+        QVERIFY2(topLeft > 224 && bottomRight < 224, qPrintable(state));
+
+    // The focus mark: a ring of dots 4 px inside the edge, only on the focused button.
+    int marked = 0;
+    for (int x = 8; x < face.width() - 8; ++x)
+        marked += face.pixelColor(x, 4) != grey ? 1 : 0;
+    if (state == u"focused" || state == u"pressed")
+        QVERIFY2(marked > (face.width() - 16) / 4, qPrintable(QString::number(marked)));
+    else
+        QCOMPARE(marked, 0);
+}
+
+// The leader lines reach their ends exactly: the end pixel is drawn, the pixel beyond it
+// along the line is at most touched by the smoothing. Ends inside a box are covered by it.
+void TestForm1::leaderLineEnds_data()
+{
+    QTest::addColumn<QPoint>("end");
+    QTest::addColumn<QPoint>("beyond");
+
+    for (const DesignedElement &element : designedLayout()) {
+        if (element.line.isNull())
+            continue;
+        const QLine line = element.line;
+        for (const auto &[end, other] :
+             {std::pair{line.p1(), line.p2()}, std::pair{line.p2(), line.p1()}}) {
+            const bool covered = std::any_of(designedLayout().begin(), designedLayout().end(),
+                                             [end = end](const DesignedElement &box) {
+                                                 return QByteArray(box.kind) == "AnswerBox"
+                                                        && box.rect.contains(end);
+                                             });
+            if (covered)
+                continue;
+            // One pixel further out along the line's longer direction.
+            const QPoint away = end - other;
+            const QPoint step = std::abs(away.x()) >= std::abs(away.y())
+                                    ? QPoint(away.x() > 0 ? 1 : -1, 0)
+                                    : QPoint(0, away.y() > 0 ? 1 : -1);
+            QTest::addRow("%s at %d,%d", element.name, end.x(), end.y()) << end << end + step;
+        }
+    }
+}
+
+void TestForm1::leaderLineEnds()
+{
+    QFETCH(QPoint, end);
+    QFETCH(QPoint, beyond);
+
+    const QImage window = grabOf(m_form);
+    const QPoint further = beyond + (beyond - end);
+    const int atEnd = window.pixelColor(end).lightness();
+    const int pastEnd = window.pixelColor(beyond).lightness();
+    const int background = window.pixelColor(further).lightness();
+    QVERIFY2(atEnd < 40, qPrintable(u"end pixel lightness %1"_s.arg(atEnd)));
+    QVERIFY2(pastEnd * 4 >= background * 3,
+             qPrintable(u"past the end %1, background %2"_s.arg(pastEnd).arg(background)));
 }
 
 void TestForm1::tabWalk()

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <QPushButton>
@@ -106,7 +105,7 @@ void TestWholeExercise::destroyedWhileInstructionsOpen()
     QPointer<Form1> form = std::exchange(m_form, nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose);
     bool destroyedWhileOpen = false;
-    const auto answer = std::exchange(m_instructions.whileOpen, [&](QMessageBox *box) {
+    const auto answer = std::exchange(m_instructions.whileOpen, [&](InstructionsBox *box) {
         QVERIFY(box->isVisible());
         switch (ending) {
         case Ending::Deleted:
