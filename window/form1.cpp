@@ -39,7 +39,7 @@ enum class Kind { Picture, Arrow, Line, Label, AutoSizeLabel, AnswerBox, Button 
 // One element of the window as designed; which fields count depends on its kind.
 struct Element {
     QStringView name;
-    Kind kind;
+    Kind kind = Kind::Picture;
     QRect rect = {};         // a self-sizing label uses its top-left only
     QLine line = {};         // a line's ends
     QStringView text = {};   // a caption, or the picture a picture box shows
