@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <future>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,6 +121,28 @@ constexpr std::array<Element, 30> Design{{
     {.name = u"rep8", .kind = Kind::AnswerBox, .rect = {574, 204, 123, 33}, .number = 8},
 }};
 
+// The picture each picture box and arrow shows when the window opens.
+QString first_picture(const Element &element)
+{
+    if (element.kind == Kind::Arrow) {
+        const QString &keyword = rules::flow_arrow_rule(rules::FlowArrow(element.number)).initial;
+        return find_direction(keyword)->picture;
+    }
+    return element.kind == Kind::Picture ? element.text.toString() : QString();
+}
+
+// The pictures of the first frame, decoded.
+QHash<QString, QImage> decode_first_pictures(qreal devicePixelRatio)
+{
+    QHash<QString, QImage> decoded;
+    for (const Element &element : Design) {
+        const QString name = first_picture(element);
+        if (!name.isEmpty() && !decoded.contains(name))
+            decoded.insert(name, load_picture_image(name, devicePixelRatio));
+    }
+    return decoded;
+}
+
 // The Tab key's round: box 8 comes after the button.
 constexpr std::array<QStringView, rules::BoxCount + 1> TabStops{
     u"rep0", u"rep1", u"rep2", u"rep3", u"rep4", u"rep5", u"rep6", u"rep7", u"Command1", u"rep8"};
@@ -152,6 +176,10 @@ QLabel *createLabel(const Element &element, QWidget *parent)
 
 Form1::Form1(QWidget *parent) : QWidget(parent)
 {
+    // Decoding the pictures is the longest single step of the start-up: it runs on another core
+    // while the font is registered, and they are in the first frame all the same.
+    std::future<QHash<QString, QImage>> pictures =
+        std::async(std::launch::async, decode_first_pictures, qApp->devicePixelRatio());
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Légender un schéma"_s);
     setFont(exercise_default_font());
@@ -159,7 +187,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(true);
     resize(706, 493);
 
-    createControls();
+    createControls(pictures.get());
     setTabOrder();
     centreOnScreen();
     m_rep[0]->setFocus();
@@ -182,9 +210,8 @@ PictureBox *Form1::image(rules::FlowArrow arrow) const
     return m_arrows[std::size_t(arrow)];
 }
 
-void Form1::createControls()
+void Form1::createControls(const QHash<QString, QImage> &pictures)
 {
-    const qreal dpr = qApp->devicePixelRatio();
     static constexpr std::array<void (Form1::*)(), rules::FlowArrowCount> arrowClicks{
         &Form1::Image2_Click, &Form1::Image3_Click, &Form1::Image4_Click, &Form1::Image5_Click};
 
@@ -193,7 +220,7 @@ void Form1::createControls()
         switch (element.kind) {
         case Kind::Picture: {
             auto *picture = new PictureBox(this);
-            picture->setPicture(load_picture(element.text.toString(), dpr));
+            picture->setPicture(QPixmap::fromImage(pictures.value(first_picture(element))));
             picture->setAccessibleName(element.spoken.toString());
             widget = picture;
             break;
@@ -202,7 +229,7 @@ void Form1::createControls()
             const auto arrow = rules::FlowArrow(element.number);
             const QString &keyword = rules::flow_arrow_rule(arrow).initial;
             auto *picture = new PictureBox(this);
-            picture->setPicture(load_picture(find_direction(keyword)->picture, dpr));
+            picture->setPicture(QPixmap::fromImage(pictures.value(first_picture(element))));
             picture->setTag(keyword);
             picture->setClickable(true);
             // A neutral name: naming the vessel would give an answer away.

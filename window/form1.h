@@ -3,6 +3,8 @@
 #include "answerkey.h"
 #include "flowarrows.h"
 
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -36,7 +38,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createControls();
+    void createControls(const QHash<QString, QImage> &pictures);
     void setTabOrder();
     void centreOnScreen();
 
