@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -51,11 +50,14 @@ Timings measure(const QString &text)
 {
     Timings best;
     for (int round = 0; round < 3; ++round) {
+        InstructionsAnswerer instructions;
         Form1 form;
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             std::fprintf(stderr, "the window was not exposed\n");
-        QTest::qWait(50); // lets the instructions box come and go
+        // The exercise starts once the instructions box has come and gone.
+        if (!QTest::qWaitFor([&] { return instructions.closed == 1; }))
+            std::fprintf(stderr, "the instructions box was not answered\n");
         AnswerBox *box = form.rep(4);
         box->setFocus();
         QApplication::clipboard()->setText(text);
@@ -92,8 +94,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1)
         Largest = QByteArray(argv[1]).toLongLong();
-
-    const InstructionsAnswerer instructions;
 
     struct Payload {
         const char *name;

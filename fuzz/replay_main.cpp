@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
+// The longest field that the inputs so far made into a long line, in UTF-16 units.
+qsizetype fuzz_longest_field();
 
 namespace {
 
@@ -43,6 +46,13 @@ int main(int argc, char **argv)
             ++inputs;
         }
     }
-    std::printf("%d inputs replayed\n", inputs);
+    std::printf("%d inputs replayed, longest line %lld characters\n", inputs,
+                static_cast<long long>(fuzz_longest_field()));
+    // The seeds promise lines of about a million characters; an option layout that reads them
+    // wrongly would quietly fuzz short lines only.
+    if (fuzz_longest_field() < (qsizetype(1) << 20)) {
+        std::fprintf(stderr, "no input built a line of 2^20 characters\n");
+        return 1;
+    }
     return failures == 0 && inputs > 0 ? 0 : 1;
 }

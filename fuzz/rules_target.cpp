@@ -3,7 +3,8 @@
 // Input layout (stable under mutation, readable in the seed corpus):
 //   - thirteen fields, nine box texts then the keywords of Image2 to Image5, each ended by a
 //     backslash followed by any other byte; a doubled backslash stands for one backslash;
-//   - the last four bytes (little endian) are option bits, read from the end of the input:
+//   - the last four bytes (little endian) are option bits, read from the end of the input
+//     (decode_options below, the one place that reads them):
 //       bits 0-1   locale: French, English, C, Arabic (another decimal separator)
 //       bits 2-14  field i is read as raw UTF-16 (lone surrogates, NUL...) instead of UTF-8
 //       bits 15-19 which field becomes a very long line (13 to 31: none)
@@ -46,18 +47,40 @@ void check(bool holds, const char *what, const QString &detail = {})
         fail(what, detail);
 }
 
+struct Options {
+    std::uint32_t locale = 0;    // bits 0-1
+    std::uint32_t utf16Mask = 0; // bits 2-14, bit i for field i
+    std::size_t longField = 31;  // bits 15-19
+    int exponent = 0;            // bits 20-23
+    bool pad = false;            // bit 24
+};
+
+Options decode_options(std::uint32_t bits)
+{
+    Options options;
+    options.locale = bits & 0x3U;
+    options.utf16Mask = (bits >> 2) & 0x1FFFU;
+    options.longField = (bits >> 15) & 0x1FU;
+    options.exponent = int((bits >> 20) & 0xFU);
+    options.pad = ((bits >> 24) & 0x1U) != 0;
+    return options;
+}
+
+qsizetype g_longestField = 0;
+
 class Input
 {
 public:
     Input(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
 
+    // The last four bytes, little endian (an input shorter than that gives its bytes alone).
     std::uint32_t takeOptionsFromEnd()
     {
+        const std::size_t count = std::min<std::size_t>(4, m_size);
+        m_size -= count;
         std::uint32_t options = 0;
-        for (int i = 0; i < 4 && m_size > 0; ++i) {
-            options |= std::uint32_t(m_data[m_size - 1]) << (8 * i);
-            --m_size;
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            options |= std::uint32_t(m_data[m_size + i]) << (8 * i);
         return options;
     }
 
@@ -170,19 +193,25 @@ void checkFlowArrows(const std::array<QString, rules::FlowArrowCount> &keywords)
 
 } // namespace
 
+qsizetype fuzz_longest_field()
+{
+    return g_longestField;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     Input input(data, size);
-    const std::uint32_t options = input.takeOptionsFromEnd();
-    const QLocale locale = localeFor(options & 3U);
+    const Options options = decode_options(input.takeOptionsFromEnd());
+    const QLocale locale = localeFor(options.locale);
 
     std::array<QString, FieldCount> fields;
     for (int i = 0; i < FieldCount; ++i)
-        fields[std::size_t(i)] = decode(input.takeField(), (options >> (2 + i)) & 1U);
-    const auto longField = std::size_t((options >> 15) & 15U);
-    if (longField < fields.size())
-        fields[longField] =
-            lengthen(fields[longField], int((options >> 19) & 7U), ((options >> 22) & 1U) != 0);
+        fields[std::size_t(i)] = decode(input.takeField(), ((options.utf16Mask >> i) & 1U) != 0);
+    if (options.longField < fields.size()) {
+        QString &field = fields[options.longField];
+        field = lengthen(field, options.exponent, options.pad);
+        g_longestField = std::max(g_longestField, field.size());
+    }
 
     std::array<QString, rules::BoxCount> answers;
     std::copy_n(fields.begin(), rules::BoxCount, answers.begin());

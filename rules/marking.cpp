@@ -50,15 +50,18 @@ MarkingResult mark_exercise(const std::array<QString, BoxCount> &answers,
         const QString &raw = answers[static_cast<std::size_t>(box)];
         if (!could_match_an_entry(raw))
             continue;
-        const QString answer = normalise(raw);
-        const AcceptedAnswers &accepted = accepted_answers(box);
-        if (accepted.full.contains(answer)) {
+        // The two lists of a box never share an entry, so one lookup answers both tests.
+        switch (classify(box, normalise(raw))) {
+        case Credit::Full:
             halfPoints += 2;
             result.fullyCorrect.append(box);
-        }
-        // A separate test whatever the first gave; the two lists of a box never share an entry.
-        if (accepted.half.contains(answer))
+            break;
+        case Credit::Half:
             halfPoints += 1;
+            break;
+        case Credit::None:
+            break;
+        }
     }
 
     result.points = halfPoints / 2.0;

@@ -57,5 +57,8 @@ QAccessibleInterface *exercise_accessible_factory(const QString &className, QObj
     // The exercise window is a plain widget, which would otherwise read as a bare pane.
     if (className == u"Form1")
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    // The instructions box reads as the alert it is, as a message box would.
+    if (className == u"InstructionsBox")
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
     return nullptr;
 }

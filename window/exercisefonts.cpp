@@ -1,6 +1,7 @@
 #include "exercisefonts.h"
 
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 
@@ -10,7 +11,13 @@ const QString &embedded_family()
 {
     static const QString family = [] {
         QString condensed = QStringLiteral("DejaVu Sans Condensed");
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/exercise.ttf"));
+        // Registered where the program holds it: a copy would cost start-up time and memory.
+        const QResource file(QStringLiteral(":/fonts/exercise.ttf"));
+        if (file.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(file.data()), qsizetype(file.size())));
+        else
+            QFontDatabase::addApplicationFont(file.fileName());
         QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), condensed);
         return condensed;
     }();

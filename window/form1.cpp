@@ -1,8 +1,11 @@
 #include "form1.h"
 
 #include "answerbox.h"
+#include "directions.h"
 #include "exercisefonts.h"
 #include "form2.h"
+#include "graphicalbutton.h"
+#include "instructionsbox.h"
 #include "leaderline.h"
 #include "marking.h"
 #include "picturebox.h"
@@ -11,93 +14,180 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+
+#include <future>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor HighlightColour(192, 255, 192);
+constexpr QRgb HighlightColour = qRgb(192, 255, 192);
 
-const QString Instruction1 = u"1. Légender le schéma"_s;
-const QString Instruction2 =
-    u"2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent toutes le sens du sang dans les vaisseaux"_s;
+constexpr QStringView Instruction1 = u"1. Légender le schéma";
+constexpr QStringView Instruction2 =
+    u"2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent toutes le sens du sang dans les "
+    u"vaisseaux";
 
 constexpr int EnterCode = 13;
 constexpr int SpaceCode = 32;
 
-QLabel *addLabel(QWidget *parent, const QString &name, const QString &caption, QPoint topLeft)
+enum class Kind { Picture, Arrow, Line, Label, AutoSizeLabel, AnswerBox, Button };
+
+// One element of the window as designed; which fields count depends on its kind.
+struct Element {
+    QStringView name;
+    Kind kind = Kind::Picture;
+    QRect rect = {};         // a self-sizing label uses its top-left only
+    QLine line = {};         // a line's ends
+    QStringView text = {};   // a caption, or the picture a picture box shows
+    QStringView spoken = {}; // what a screen reader calls a picture box
+    qreal pointSize = 0;     // 0: the window's default font
+    QRgb textColour = qRgb(0, 0, 0);
+    QRgb backColour = 0; // 0: the kind's own
+    bool centred = false;
+    bool wordWrap = false;
+    int number = 0; // an answer box's number; an arrow's, from 0 for Image2 to 3 for Image5
+};
+
+// The window as designed, from back to front: each element lies above those listed before it.
+constexpr std::array<Element, 30> Design{{
+    {.name = u"Image1",
+     .kind = Kind::Picture,
+     .rect = {161, 10, 402, 518},
+     .text = u"heart",
+     .spoken = u"Schéma du cœur"},
+    {.name = u"Image2", .kind = Kind::Arrow, .rect = {233, 38, 40, 88}, .number = 0},
+    {.name = u"Image3", .kind = Kind::Arrow, .rect = {545, 158, 85, 34}, .number = 1},
+    {.name = u"Image4", .kind = Kind::Arrow, .rect = {351, 85, 69, 69}, .number = 2},
+    {.name = u"Image5", .kind = Kind::Arrow, .rect = {302, 14, 40, 88}, .number = 3},
+    {.name = u"Line1", .kind = Kind::Line, .line = {421, 277, 572, 277}},
+    {.name = u"Line2", .kind = Kind::Line, .line = {162, 351, 313, 351}},
+    {.name = u"Line3", .kind = Kind::Line, .line = {527, 328, 594, 327}},
+    {.name = u"Line4", .kind = Kind::Line, .line = {458, 157, 594, 87}},
+    {.name = u"Line5", .kind = Kind::Line, .line = {134, 230, 257, 230}},
+    {.name = u"Line6", .kind = Kind::Line, .line = {114, 101, 217, 101}},
+    {.name = u"Line7", .kind = Kind::Line, .line = {114, 171, 351, 171}},
+    {.name = u"Line8", .kind = Kind::Line, .line = {329, 114, 489, 4}},
+    {.name = u"Label1",
+     .kind = Kind::Label,
+     .rect = {4, 394, 197, 27},
+     .text = u"score maxi : 14 points",
+     .pointSize = 13.5},
+    {.name = u"Line9", .kind = Kind::Line, .line = {520, 185, 575, 222}},
+    {.name = u"Label2",
+     .kind = Kind::Label,
+     .rect = {7, 4, 180, 78},
+     .text = u"Coupe schématique d'un coeur de Mammifère",
+     .pointSize = 13.5,
+     .wordWrap = true},
+    {.name = u"Label3",
+     .kind = Kind::Label,
+     .rect = {4, 427, 121, 25},
+     .pointSize = 13.5,
+     .textColour = qRgb(255, 128, 128),
+     .centred = true},
+    {.name = u"Label4",
+     .kind = Kind::AutoSizeLabel,
+     .rect = {663, 478, 0, 0},
+     .text = u"quorlix",
+     .textColour = qRgb(192, 192, 255)},
+    {.name = u"Label5",
+     .kind = Kind::AutoSizeLabel,
+     .rect = {168, 461, 0, 0},
+     .text = Instruction1},
+    {.name = u"Label6",
+     .kind = Kind::AutoSizeLabel,
+     .rect = {166, 477, 0, 0},
+     .text = Instruction2},
+    {.name = u"rep0", .kind = Kind::AnswerBox, .rect = {4, 85, 123, 33}, .number = 0},
+    {.name = u"rep1", .kind = Kind::AnswerBox, .rect = {6, 153, 123, 33}, .number = 1},
+    {.name = u"rep2", .kind = Kind::AnswerBox, .rect = {12, 213, 123, 33}, .number = 2},
+    {.name = u"rep3", .kind = Kind::AnswerBox, .rect = {40, 335, 123, 33}, .number = 3},
+    {.name = u"rep4", .kind = Kind::AnswerBox, .rect = {574, 312, 123, 33}, .number = 4},
+    {.name = u"rep5", .kind = Kind::AnswerBox, .rect = {574, 262, 123, 33}, .number = 5},
+    {.name = u"rep6", .kind = Kind::AnswerBox, .rect = {574, 76, 123, 33}, .number = 6},
+    {.name = u"rep7", .kind = Kind::AnswerBox, .rect = {488, 0, 123, 33}, .number = 7},
+    {.name = u"Command1",
+     .kind = Kind::Button,
+     .rect = {4, 455, 121, 34},
+     .text = u"J'ai fini",
+     .pointSize = 12,
+     .backColour = qRgb(224, 224, 224)},
+    {.name = u"rep8", .kind = Kind::AnswerBox, .rect = {574, 204, 123, 33}, .number = 8},
+}};
+
+// The picture each picture box and arrow shows when the window opens.
+QString first_picture(const Element &element)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->move(topLeft);
-    return label;
+    if (element.kind == Kind::Arrow) {
+        const QString &keyword = rules::flow_arrow_rule(rules::FlowArrow(element.number)).initial;
+        return find_direction(keyword)->picture;
+    }
+    return element.kind == Kind::Picture ? element.text.toString() : QString();
 }
 
-// A label that sizes itself to one line of its text.
-QLabel *addAutoSizeLabel(QWidget *parent, const QString &name, const QString &caption,
-                         QPoint topLeft)
+// The pictures of the first frame, decoded.
+QHash<QString, QImage> decode_first_pictures(qreal devicePixelRatio)
 {
-    QLabel *label = addLabel(parent, name, caption, topLeft);
-    label->adjustSize();
-    return label;
+    QHash<QString, QImage> decoded;
+    for (const Element &element : Design) {
+        const QString name = first_picture(element);
+        if (!name.isEmpty() && !decoded.contains(name))
+            decoded.insert(name, load_picture_image(name, devicePixelRatio));
+    }
+    return decoded;
 }
 
-QLabel *addFixedLabel(QWidget *parent, const QString &name, const QString &caption,
-                      const QRect &geometry, qreal pointSize)
+// The Tab key's round: box 8 comes after the button.
+constexpr std::array<QStringView, rules::BoxCount + 1> TabStops{
+    u"rep0", u"rep1", u"rep2", u"rep3", u"rep4", u"rep5", u"rep6", u"rep7", u"Command1", u"rep8"};
+
+QString description_of(const QString &keyword)
 {
-    QLabel *label = addLabel(parent, name, caption, geometry.topLeft());
-    label->setFont(exercise_caption_font(pointSize));
-    label->resize(geometry.size());
-    return label;
+    const Direction *direction = find_direction(keyword);
+    return direction == nullptr ? QString() : direction->description;
 }
 
-// What a screen reader says of an arrow's direction.
-QString direction_description(const QString &keyword)
-{
-    if (keyword == u"up")
-        return u"vers le haut"_s;
-    if (keyword == u"down")
-        return u"vers le bas"_s;
-    if (keyword == u"left")
-        return u"vers la gauche"_s;
-    if (keyword == u"right")
-        return u"vers la droite"_s;
-    if (keyword == u"up2")
-        return u"vers le haut et la droite"_s;
-    if (keyword == u"down2")
-        return u"vers le bas et la gauche"_s;
-    return {};
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
+void setColour(QWidget *widget, QPalette::ColorRole role, QRgb colour)
 {
     QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(role, QColor::fromRgb(colour));
     widget->setPalette(colours);
+}
+
+QLabel *createLabel(const Element &element, QWidget *parent)
+{
+    auto *label = new QLabel(element.text.toString(), parent);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setAlignment((element.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    label->setWordWrap(element.wordWrap);
+    if (element.pointSize > 0)
+        label->setFont(exercise_caption_font(element.pointSize));
+    setColour(label, QPalette::WindowText, element.textColour);
+    return label;
 }
 
 } // namespace
 
 Form1::Form1(QWidget *parent) : QWidget(parent)
 {
+    // Decoding the pictures is the longest single step of the start-up: it runs on another core
+    // while the font is registered, and they are in the first frame all the same.
+    std::future<QHash<QString, QImage>> pictures =
+        std::async(std::launch::async, decode_first_pictures, qApp->devicePixelRatio());
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Légender un schéma"_s);
     setFont(exercise_default_font());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
+    setColour(this, QPalette::Window, qRgb(255, 255, 255));
     setAutoFillBackground(true);
     resize(706, 493);
 
-    createControls();
+    createControls(pictures.get());
     setTabOrder();
     centreOnScreen();
     m_rep[0]->setFocus();
@@ -107,7 +197,7 @@ Form1::~Form1() = default;
 
 AnswerBox *Form1::rep(int index) const
 {
-    return index >= 0 && index < int(m_rep.size()) ? m_rep[std::size_t(index)] : nullptr;
+    return index >= 0 && index < rules::BoxCount ? m_rep[std::size_t(index)] : nullptr;
 }
 
 Form2 *Form1::pictureStore() const
@@ -115,131 +205,120 @@ Form2 *Form1::pictureStore() const
     return m_form2.get();
 }
 
-// Controls are created from back to front: each lies above those created before it.
-void Form1::createControls()
+PictureBox *Form1::image(rules::FlowArrow arrow) const
 {
-    const qreal dpr = qApp->devicePixelRatio();
+    return m_arrows[std::size_t(arrow)];
+}
 
-    m_image1 = new PictureBox(this);
-    m_image1->setObjectName(u"Image1"_s);
-    m_image1->setAccessibleName(u"Schéma du cœur"_s);
-    m_image1->setPicture(load_picture(u"heart"_s, dpr));
-    m_image1->setGeometry(161, 10, 402, 518);
+void Form1::createControls(const QHash<QString, QImage> &pictures)
+{
+    static constexpr std::array<void (Form1::*)(), rules::FlowArrowCount> arrowClicks{
+        &Form1::Image2_Click, &Form1::Image3_Click, &Form1::Image4_Click, &Form1::Image5_Click};
 
-    // Neutral names: naming the vessel would give an answer away.
-    int arrowNumber = 0;
-    const auto addArrow = [this, dpr, &arrowNumber](const QString &name, QRect geometry,
-                                                    const QString &picture, const QString &keyword,
-                                                    void (Form1::*onClick)()) {
-        auto *arrow = new PictureBox(this);
-        arrow->setObjectName(name);
-        arrow->setGeometry(geometry);
-        arrow->setPicture(load_picture(picture, dpr));
-        arrow->setTag(keyword);
-        arrow->setClickable(true);
-        arrow->setAccessibleName(u"Flèche "_s + QString::number(++arrowNumber));
-        arrow->setAccessibleDescription(direction_description(keyword));
-        connect(arrow, &PictureBox::clicked, this, onClick);
-        return arrow;
-    };
-    using rules::flow_arrow_rule;
-    using rules::FlowArrow;
-    m_image2 = addArrow(u"Image2"_s, QRect(233, 38, 40, 88), u"up"_s,
-                        flow_arrow_rule(FlowArrow::Image2).initial, &Form1::Image2_Click);
-    m_image3 = addArrow(u"Image3"_s, QRect(545, 158, 85, 34), u"gauche"_s,
-                        flow_arrow_rule(FlowArrow::Image3).initial, &Form1::Image3_Click);
-    m_image4 = addArrow(u"Image4"_s, QRect(351, 85, 69, 69), u"down2"_s,
-                        flow_arrow_rule(FlowArrow::Image4).initial, &Form1::Image4_Click);
-    m_image5 = addArrow(u"Image5"_s, QRect(302, 14, 40, 88), u"up"_s,
-                        flow_arrow_rule(FlowArrow::Image5).initial, &Form1::Image5_Click);
-
-    const auto addLine = [this](const QString &name, QPoint from, QPoint to) {
-        new LeaderLine(from, to, this);
-        findChildren<LeaderLine *>(Qt::FindDirectChildrenOnly).constLast()->setObjectName(name);
-    };
-    addLine(u"Line1"_s, {421, 277}, {572, 277});
-    addLine(u"Line2"_s, {162, 351}, {313, 351});
-    addLine(u"Line3"_s, {527, 328}, {594, 327});
-    addLine(u"Line4"_s, {458, 157}, {594, 87});
-    addLine(u"Line5"_s, {134, 230}, {257, 230});
-    addLine(u"Line6"_s, {114, 101}, {217, 101});
-    addLine(u"Line7"_s, {114, 171}, {351, 171});
-    addLine(u"Line8"_s, {329, 114}, {489, 4});
-
-    m_label1 =
-        addFixedLabel(this, u"Label1"_s, u"score maxi : 14 points"_s, QRect(4, 394, 197, 27), 13.5);
-
-    addLine(u"Line9"_s, {520, 185}, {575, 222});
-
-    QLabel *label2 =
-        addFixedLabel(this, u"Label2"_s, u"Coupe schématique d'un coeur de Mammifère"_s,
-                      QRect(7, 4, 180, 78), 13.5);
-    label2->setWordWrap(true);
-
-    m_label3 = addFixedLabel(this, u"Label3"_s, QString(), QRect(4, 427, 121, 25), 13.5);
-    m_label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(m_label3, QColor(255, 128, 128));
-
-    QLabel *label4 = addAutoSizeLabel(this, u"Label4"_s, u"quorlix"_s, {663, 478});
-    setTextColour(label4, QColor(192, 192, 255));
-    addAutoSizeLabel(this, u"Label5"_s, Instruction1, {168, 461});
-    addAutoSizeLabel(this, u"Label6"_s, Instruction2, {166, 477});
-
-    static constexpr std::array<QPoint, 9> boxPositions{{{4, 85},
-                                                         {6, 153},
-                                                         {12, 213},
-                                                         {40, 335},
-                                                         {574, 312},
-                                                         {574, 262},
-                                                         {574, 76},
-                                                         {488, 0},
-                                                         {574, 204}}};
-    const auto addBox = [this](int index) {
-        auto *box = new AnswerBox(this);
-        box->setObjectName(u"rep"_s + QString::number(index));
-        box->setGeometry(QRect(boxPositions[std::size_t(index)], QSize(123, 33)));
-        box->setAccessibleName(u"Réponse "_s + QString::number(index + 1));
-        box->installEventFilter(this);
-        m_rep[std::size_t(index)] = box;
-    };
-    for (int index = 0; index <= 7; ++index)
-        addBox(index);
-
-    m_command1 = new QPushButton(u"J'ai fini"_s, this);
-    m_command1->setObjectName(u"Command1"_s);
-    m_command1->setGeometry(4, 455, 121, 34);
-    m_command1->setFont(exercise_caption_font(12));
-    m_command1->setAutoDefault(false);
-    m_command1->setDefault(false);
-    QPalette buttonColours = m_command1->palette();
-    buttonColours.setColor(QPalette::Button, QColor(224, 224, 224));
-    m_command1->setPalette(buttonColours);
-    m_command1->installEventFilter(this);
-    connect(m_command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-
-    addBox(8);
+    for (const Element &element : Design) {
+        QWidget *widget = nullptr;
+        switch (element.kind) {
+        case Kind::Picture: {
+            auto *picture = new PictureBox(this);
+            picture->setPicture(QPixmap::fromImage(pictures.value(first_picture(element))));
+            picture->setAccessibleName(element.spoken.toString());
+            widget = picture;
+            break;
+        }
+        case Kind::Arrow: {
+            const auto arrow = rules::FlowArrow(element.number);
+            const QString &keyword = rules::flow_arrow_rule(arrow).initial;
+            auto *picture = new PictureBox(this);
+            picture->setPicture(QPixmap::fromImage(pictures.value(first_picture(element))));
+            picture->setTag(keyword);
+            picture->setClickable(true);
+            // A neutral name: naming the vessel would give an answer away.
+            picture->setAccessibleName(u"Flèche "_s + QString::number(element.number + 1));
+            picture->setAccessibleDescription(description_of(keyword));
+            connect(picture, &PictureBox::clicked, this, arrowClicks[std::size_t(element.number)]);
+            m_arrows[std::size_t(element.number)] = picture;
+            widget = picture;
+            break;
+        }
+        case Kind::Line:
+            widget = new LeaderLine(element.line, this);
+            break;
+        case Kind::Label:
+        case Kind::AutoSizeLabel:
+            widget = createLabel(element, this);
+            break;
+        case Kind::AnswerBox: {
+            auto *box = new AnswerBox(this);
+            box->setAccessibleName(u"Réponse "_s + QString::number(element.number + 1));
+            box->installEventFilter(this);
+            m_rep[std::size_t(element.number)] = box;
+            widget = box;
+            break;
+        }
+        case Kind::Button:
+            m_command1 = new GraphicalButton(element.text.toString(), this);
+            m_command1->setFont(exercise_caption_font(element.pointSize));
+            // Enter on the focused button presses it. The window is no dialog, so the button
+            // never becomes its default one: Enter in a box never reaches it.
+            m_command1->setAutoDefault(true);
+            setColour(m_command1, QPalette::Button, element.backColour);
+            m_command1->installEventFilter(this);
+            connect(m_command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+            widget = m_command1;
+            break;
+        }
+        widget->setObjectName(element.name.toString());
+        if (element.kind == Kind::AutoSizeLabel) {
+            widget->move(element.rect.topLeft());
+            widget->adjustSize();
+        } else if (element.kind != Kind::Line) {
+            widget->setGeometry(element.rect);
+        }
+    }
+    m_label1 = findChild<QLabel *>(u"Label1"_s, Qt::FindDirectChildrenOnly);
+    m_label3 = findChild<QLabel *>(u"Label3"_s, Qt::FindDirectChildrenOnly);
 }
 
 void Form1::setTabOrder()
 {
-    for (std::size_t index = 0; index + 1 < 8; ++index)
-        QWidget::setTabOrder(m_rep[index], m_rep[index + 1]);
-    QWidget::setTabOrder(m_rep[7], m_command1);
-    QWidget::setTabOrder(m_command1, m_rep[8]);
+    for (std::size_t stop = 0; stop + 1 < TabStops.size(); ++stop) {
+        QWidget::setTabOrder(
+            findChild<QWidget *>(TabStops[stop].toString(), Qt::FindDirectChildrenOnly),
+            findChild<QWidget *>(TabStops[stop + 1].toString(), Qt::FindDirectChildrenOnly));
+    }
 }
 
+// The whole frame, title bar included, goes to the centre of the screen's free area.
 void Form1::centreOnScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    QRect frame = rect();
+    QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
 }
 
 bool Form1::event(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // Some window managers tell the frame's size only once they have framed the window,
+        // after it was placed as if it had none: it is centred again then, once, before its
+        // first frame is painted.
+        if (!m_framePlaced && frameGeometry().size() != size()) {
+            m_framePlaced = true;
+            centreOnScreen();
+        }
+        break;
+    case QEvent::Paint:
+        m_framePlaced = true;
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
         // Shown once the activation has been handled, so the box comes up over the window.
@@ -250,14 +329,19 @@ bool Form1::event(QEvent *event)
 
 void Form1::Form_Activate()
 {
-    QMessageBox instructions(QMessageBox::NoIcon, u"CONSIGNES"_s,
-                             Instruction1 + QChar(u'\n') + Instruction2, QMessageBox::Ok, this);
-    instructions.setObjectName(u"CONSIGNES"_s);
-    instructions.setTextFormat(Qt::PlainText);
-    instructions.button(QMessageBox::Ok)->setIcon(QIcon());
-    instructions.exec();
+    // The window can be destroyed while the box is open: some Qt versions run deferred deletes
+    // inside the box's loop. The box is then destroyed with it as its child, so it lives on the
+    // heap, and after exec() only what is still there is touched.
+    const QPointer<Form1> window(this);
+    const QPointer<InstructionsBox> instructions = new InstructionsBox(
+        u"CONSIGNES"_s, Instruction1.toString() + u'\n' + Instruction2.toString(), this);
+    instructions->setObjectName(u"CONSIGNES"_s);
+    instructions->exec();
+    delete instructions.data();
+    if (window.isNull())
+        return;
     // Give the keyboard back to the exercise, also where no window manager does it.
-    activateWindow();
+    window->activateWindow();
 }
 
 // Sees every key typed in the window's controls before the control itself does.
@@ -312,16 +396,17 @@ void Form1::Command1_Click()
     std::array<QString, rules::BoxCount> answers;
     for (std::size_t index = 0; index < answers.size(); ++index)
         answers[index] = m_rep[index]->text();
-    const std::array<QString, rules::FlowArrowCount> keywords{m_image2->tag(), m_image3->tag(),
-                                                              m_image4->tag(), m_image5->tag()};
+    std::array<QString, rules::FlowArrowCount> keywords;
+    for (std::size_t index = 0; index < keywords.size(); ++index)
+        keywords[index] = m_arrows[index]->tag();
 
     const rules::MarkingResult result = rules::mark_exercise(answers, keywords);
 
     for (int box : result.fullyCorrect)
-        m_rep[std::size_t(box)]->setBackColor(HighlightColour);
+        m_rep[std::size_t(box)]->setBackColor(QColor::fromRgb(HighlightColour));
     m_label1->setText(result.pointsCaption);
     m_label3->setText(result.markCaption);
-    for (PictureBox *arrow : {m_image2, m_image3, m_image4, m_image5})
+    for (PictureBox *arrow : m_arrows)
         arrow->setEnabled(false);
     for (AnswerBox *box : m_rep)
         box->setEnabled(false);
@@ -334,29 +419,30 @@ Form2 &Form1::form2()
     return *m_form2;
 }
 
-void Form1::flipArrow(rules::FlowArrow arrow, PictureBox *image)
+void Form1::flipArrow(rules::FlowArrow arrow)
 {
-    image->setTag(rules::flip(arrow, image->tag()));
-    image->setPicture(form2().picture(image->tag()));
-    image->setAccessibleDescription(direction_description(image->tag()));
+    PictureBox *picture = image(arrow);
+    picture->setTag(rules::flip(arrow, picture->tag()));
+    picture->setPicture(form2().picture(picture->tag()));
+    picture->setAccessibleDescription(description_of(picture->tag()));
 }
 
 void Form1::Image2_Click()
 {
-    flipArrow(rules::FlowArrow::Image2, m_image2);
+    flipArrow(rules::FlowArrow::Image2);
 }
 
 void Form1::Image3_Click()
 {
-    flipArrow(rules::FlowArrow::Image3, m_image3);
+    flipArrow(rules::FlowArrow::Image3);
 }
 
 void Form1::Image4_Click()
 {
-    flipArrow(rules::FlowArrow::Image4, m_image4);
+    flipArrow(rules::FlowArrow::Image4);
 }
 
 void Form1::Image5_Click()
 {
-    flipArrow(rules::FlowArrow::Image5, m_image5);
+    flipArrow(rules::FlowArrow::Image5);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "answerkey.h"
 #include "flowarrows.h"
 
-#include <QPointer>
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -10,7 +12,6 @@
 
 class AnswerBox;
 class Form2;
-class LeaderLine;
 class PictureBox;
 class QLabel;
 class QPushButton;
@@ -37,7 +38,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createControls();
+    void createControls(const QHash<QString, QImage> &pictures);
     void setTabOrder();
     void centreOnScreen();
 
@@ -49,18 +50,16 @@ private:
     void Image3_Click();
     void Image4_Click();
     void Image5_Click();
-    void flipArrow(rules::FlowArrow arrow, PictureBox *image);
+    void flipArrow(rules::FlowArrow arrow);
+    PictureBox *image(rules::FlowArrow arrow) const;
     Form2 &form2();
 
-    std::array<AnswerBox *, 9> m_rep{};
+    std::array<AnswerBox *, rules::BoxCount> m_rep{};
+    std::array<PictureBox *, rules::FlowArrowCount> m_arrows{}; // Image2 to Image5
     QPushButton *m_command1 = nullptr;
-    PictureBox *m_image1 = nullptr;
-    PictureBox *m_image2 = nullptr;
-    PictureBox *m_image3 = nullptr;
-    PictureBox *m_image4 = nullptr;
-    PictureBox *m_image5 = nullptr;
     QLabel *m_label1 = nullptr;
     QLabel *m_label3 = nullptr;
     std::unique_ptr<Form2> m_form2;
     bool m_activated = false;
+    bool m_framePlaced = false;
 };

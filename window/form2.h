@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -7,7 +8,7 @@
 class PictureBox;
 
 // The picture store: a window that is never shown, holding the six arrow pictures in image
-// controls named after the direction they show ("gauche" is the leftward one).
+// controls named after the direction they show (see directions.h).
 class Form2 : public QWidget
 {
     Q_OBJECT
@@ -15,16 +16,9 @@ class Form2 : public QWidget
 public:
     explicit Form2(QWidget *parent = nullptr);
 
-    // The picture of a direction keyword: "up", "down", "left", "right", "up2" or "down2".
+    // The picture of a direction keyword, or a null picture for any other text.
     QPixmap picture(const QString &keyword) const;
 
 private:
-    PictureBox *addPicture(const QString &name, int left, int top);
-
-    PictureBox *m_up;
-    PictureBox *m_down;
-    PictureBox *m_gauche;
-    PictureBox *m_right;
-    PictureBox *m_up2;
-    PictureBox *m_down2;
+    QHash<QString, PictureBox *> m_byKeyword;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPoint>
+#include <QLine>
 #include <QWidget>
 
 // A black leader line, 2 px wide, between two points of its parent. It takes no clicks,
@@ -10,15 +10,14 @@ class LeaderLine : public QWidget
     Q_OBJECT
 
 public:
-    LeaderLine(QPoint from, QPoint to, QWidget *parent = nullptr);
+    explicit LeaderLine(QLine line, QWidget *parent = nullptr);
 
-    QPoint from() const { return m_from; }
-    QPoint to() const { return m_to; }
+    // From its first end to its second, in the parent's coordinates.
+    QLine line() const { return m_line; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPoint m_from;
-    QPoint m_to;
+    QLine m_line;
 };

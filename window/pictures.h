@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -7,3 +8,6 @@
 // "right", "up2" and "down2". On a screen with more than one device pixel per logical pixel,
 // the twice-as-large rendering is used, so the picture stays sharp at the same logical size.
 QPixmap load_picture(const QString &name, qreal devicePixelRatio);
+
+// The same picture as an image, which any thread may decode.
+QImage load_picture_image(const QString &name, qreal devicePixelRatio);

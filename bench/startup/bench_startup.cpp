@@ -80,7 +80,8 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s EXERCISE_PROBE MINIMAL_PROBE [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s EXERCISE_PROBE MINIMAL_PROBE [RUNS [MAX_RATIO MAX_MIB]]\n",
+                     argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
@@ -104,6 +105,16 @@ int main(int argc, char *argv[])
     std::printf("%-16s %14s %16s\n", "", "first frame ms", "peak memory MiB");
     std::printf("%-16s %14.1f %16.1f\n", "exercise", eMs, eKib / 1024);
     std::printf("%-16s %14.1f %16.1f   (%s)\n", "baseline", mMs, mKib / 1024, argv[2]);
-    std::printf("ratio %.2fx time, %+.1f MiB memory\n", eMs / mMs, (eKib - mKib) / 1024);
+    const double ratio = eMs / mMs;
+    const double extraMib = (eKib - mKib) / 1024;
+    std::printf("ratio %.2fx time, %+.1f MiB memory", ratio, extraMib);
+    if (argc > 5) {
+        // The start-up's budget against this baseline.
+        const double maxRatio = std::atof(argv[4]);
+        const double maxMib = std::atof(argv[5]);
+        std::printf(" (limits %.2fx, %+.1f MiB: %s)", maxRatio, maxMib,
+                    ratio <= maxRatio && extraMib <= maxMib ? "within" : "OVER");
+    }
+    std::printf("\n");
     return 0;
 }

@@ -2,13 +2,23 @@
 
 // Helpers shared by the window's tests and benchmarks.
 
+#include "form1.h"
+#include "instructionsbox.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
+#include <QLine>
+#include <QPointer>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 
-// Answers the instructions box as soon as it is up, remembering what it showed.
+#include <functional>
+#include <memory>
+
+// Answers the instructions box as soon as it is up, remembering what it showed. It polls from
+// a timer, so it acts inside whichever event loop runs while the box is open: the box's own.
 class InstructionsAnswerer : public QObject
 {
 public:
@@ -18,29 +28,56 @@ public:
         m_poll.start(20);
     }
 
-    int shown = 0;
+    int shown = 0;  // boxes that came up
+    int closed = 0; // boxes that went away again, answered or destroyed
     QString title;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::Warning;
-    QStringList buttons;
+    bool iconShown = true; // any picture in the box, beside its text or on a button
+    QStringList buttons;   // as shown, without their shortcut marks
+    QImage picture;        // the box as it was shown
+    QRect textArea;        // where its text lies in that picture
+    // What is done with an open box; by default its OK button is pressed.
+    std::function<void(InstructionsBox *)> whileOpen = [](InstructionsBox *box) {
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            button->click();
+    };
 
 private:
     void answer()
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        auto *box = qobject_cast<InstructionsBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || box == m_open)
             return;
+        m_open = box;
         ++shown;
         title = box->windowTitle();
         text = box->text();
-        icon = box->icon();
+        iconShown = false;
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            iconShown = iconShown || !label->pixmap().isNull();
         buttons.clear();
-        for (QAbstractButton *button : box->buttons())
-            buttons << button->text();
-        box->button(QMessageBox::Ok)->click();
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            buttons << button->text().remove(u'&');
+            iconShown = iconShown || !button->icon().isNull();
+        }
+        picture = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QLabel *label = box->findChild<QLabel *>();
+        textArea = label == nullptr ? QRect() : label->geometry();
+        // Counted once, whether the box is answered, destroyed, or both.
+        auto counted = std::make_shared<bool>(false);
+        const auto gone = [this, counted] {
+            if (!*counted) {
+                *counted = true;
+                ++closed;
+            }
+        };
+        connect(box, &QDialog::finished, this, gone);
+        connect(box, &QObject::destroyed, this, gone);
+        whileOpen(box);
     }
 
     QTimer m_poll;
+    QPointer<InstructionsBox> m_open;
 };
 
 // Types text as a keyboard would, accented letters included.
@@ -54,3 +91,104 @@ inline void typeText(QWidget *widget, const QString &text)
                                 Qt::NoModifier);
     }
 }
+
+// The window as designed, front to back: what the window and high-DPI tests compare with.
+struct DesignedElement {
+    const char *name;
+    const char *kind; // the class that shows it
+    QRect rect;       // a self-sizing label: its top-left and height, width 0
+    QLine line;       // a line: its ends, from the first to the second
+};
+
+inline const QList<DesignedElement> &designedLayout()
+{
+    static const QList<DesignedElement> layout{
+        {"rep8", "AnswerBox", {574, 204, 123, 33}, {}},
+        {"Command1", "GraphicalButton", {4, 455, 121, 34}, {}},
+        {"rep7", "AnswerBox", {488, 0, 123, 33}, {}},
+        {"rep6", "AnswerBox", {574, 76, 123, 33}, {}},
+        {"rep5", "AnswerBox", {574, 262, 123, 33}, {}},
+        {"rep4", "AnswerBox", {574, 312, 123, 33}, {}},
+        {"rep3", "AnswerBox", {40, 335, 123, 33}, {}},
+        {"rep2", "AnswerBox", {12, 213, 123, 33}, {}},
+        {"rep1", "AnswerBox", {6, 153, 123, 33}, {}},
+        {"rep0", "AnswerBox", {4, 85, 123, 33}, {}},
+        {"Label6", "QLabel", {166, 477, 0, 13}, {}},
+        {"Label5", "QLabel", {168, 461, 0, 13}, {}},
+        {"Label4", "QLabel", {663, 478, 0, 13}, {}},
+        {"Label3", "QLabel", {4, 427, 121, 25}, {}},
+        {"Label2", "QLabel", {7, 4, 180, 78}, {}},
+        {"Line9", "LeaderLine", {}, {520, 185, 575, 222}},
+        {"Label1", "QLabel", {4, 394, 197, 27}, {}},
+        {"Line8", "LeaderLine", {}, {329, 114, 489, 4}},
+        {"Line7", "LeaderLine", {}, {114, 171, 351, 171}},
+        {"Line6", "LeaderLine", {}, {114, 101, 217, 101}},
+        {"Line5", "LeaderLine", {}, {134, 230, 257, 230}},
+        {"Line4", "LeaderLine", {}, {458, 157, 594, 87}},
+        {"Line3", "LeaderLine", {}, {527, 328, 594, 327}},
+        {"Line2", "LeaderLine", {}, {162, 351, 313, 351}},
+        {"Line1", "LeaderLine", {}, {421, 277, 572, 277}},
+        {"Image5", "PictureBox", {302, 14, 40, 88}, {}},
+        {"Image4", "PictureBox", {351, 85, 69, 69}, {}},
+        {"Image3", "PictureBox", {545, 158, 85, 34}, {}},
+        {"Image2", "PictureBox", {233, 38, 40, 88}, {}},
+        {"Image1", "PictureBox", {161, 10, 402, 518}, {}},
+    };
+    return layout;
+}
+
+// What the window tests share: an exercise window, its instructions box answered, and a check
+// that nothing of it outlives the test. Use it as a second base of the test object.
+class ExerciseFixture
+{
+protected:
+    // A new exercise window, shown; returns once its instructions box has opened and been
+    // answered and the window is active again.
+    void openExercise()
+    {
+        createExercise();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QTRY_COMPARE(m_instructions.closed, 1);
+        QCOMPARE(m_instructions.shown, 1);
+        QTRY_VERIFY(m_form->isActiveWindow());
+    }
+
+    // A new exercise window, not shown: no instructions box comes up.
+    void createExercise()
+    {
+        m_instructions.shown = 0;
+        m_instructions.closed = 0;
+        m_form = new Form1;
+    }
+
+    // Destroys the window and checks that no top-level window is left over, as Qt's own
+    // widget tests do in their cleanup.
+    void closeExercise()
+    {
+        delete m_form;
+        m_form = nullptr;
+        const auto leftOver = [] {
+            QStringList names;
+            for (const QWidget *window : QApplication::topLevelWidgets())
+                names << QString::fromLatin1(window->metaObject()->className()) + u' '
+                             + window->objectName();
+            return names;
+        };
+        QTRY_VERIFY2(leftOver().isEmpty(), qPrintable(leftOver().join(u", ")));
+    }
+
+    // The window's control of that name and class; a missing one ends the test run loudly.
+    template <typename T = QWidget> T *control(const QString &name) const
+    {
+        T *found =
+            m_form == nullptr ? nullptr : m_form->findChild<T *>(name, Qt::FindDirectChildrenOnly);
+        if (found == nullptr)
+            qFatal("the exercise window has no %s named %s", T::staticMetaObject.className(),
+                   qPrintable(name));
+        return found;
+    }
+
+    InstructionsAnswerer m_instructions;
+    Form1 *m_form = nullptr;
+};

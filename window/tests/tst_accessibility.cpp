@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "answerbox.h"
 #include "answerkey.h"
+#include "exercisetesting.h"
 #include "form1.h"
 #include "picturebox.h"
 
@@ -38,7 +39,7 @@ void press(QAccessibleInterface *iface)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, public ExerciseFixture
 {
     Q_OBJECT
 
@@ -58,9 +59,7 @@ private slots:
     void focusIsUntouched();
 
 private:
-    QWidget *child(const QString &name) const { return m_form->findChild<QWidget *>(name); }
-
-    Form1 *m_form = nullptr;
+    QWidget *child(const QString &name) const { return control(name); }
 };
 
 void TestAccessibility::initTestCase()
@@ -79,13 +78,12 @@ void TestAccessibility::init()
     // The window is not shown: the instructions box would come up when it is activated,
     // and what it exposes does not depend on it being on screen.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_form = new Form1;
+    createExercise();
 }
 
 void TestAccessibility::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeExercise();
 }
 
 void TestAccessibility::namesAndRoles_data()

@@ -3,7 +3,6 @@
 #include "form1.h"
 #include "form2.h"
 #include "leaderline.h"
-#include "marking.h"
 #include "picturebox.h"
 #include "pictures.h"
 
@@ -11,11 +10,9 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -33,6 +30,42 @@ QImage grabOf(QWidget *window)
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The bounding rectangle of the pixels inside an area that differ from its background.
+QRect inkBounds(const QImage &image, const QRect &area, const QColor &background = White)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) != background)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// The darkest pixel inside an area: a text's own colour, where a stroke covers whole pixels.
+QColor darkestInk(const QImage &image, const QRect &area)
+{
+    QColor darkest = White;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() + colour.green() + colour.blue()
+                < darkest.red() + darkest.green() + darkest.blue())
+                darkest = colour;
+        }
+    }
+    return darkest;
+}
+
+bool nearly(const QColor &seen, const QColor &expected)
+{
+    constexpr int Tolerance = 8;
+    return std::abs(seen.red() - expected.red()) <= Tolerance
+           && std::abs(seen.green() - expected.green()) <= Tolerance
+           && std::abs(seen.blue() - expected.blue()) <= Tolerance;
+}
+
 // A point inside a box, clear of its frame and of a first line of text.
 QPoint insideCorner(const QWidget *box)
 {
@@ -41,13 +74,12 @@ QPoint insideCorner(const QWidget *box)
 
 } // namespace
 
-class TestForm1 : public QObject
+class TestForm1 : public QObject, public ExerciseFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -56,9 +88,19 @@ private slots:
     void stackingOrder();
     void lineDrawnOverArrowCorner();
     void captionsAndFonts();
+    void labelsAsShown();
+    void clickThroughLine();
     void windowFrame();
+    void placedBeforeFirstPaint();
     void instructionsShownOnce();
+    void instructionsOneLineEach();
     void tabWalk();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
+    void buttonFace_data();
+    void buttonFace();
+    void leaderLineEnds_data();
+    void leaderLineEnds();
     void enterTypesASpace_data();
     void enterTypesASpace();
     void pasteKeepsLineBreaks();
@@ -74,82 +116,36 @@ private slots:
     void closingEndsTheProgram();
 
 private:
-    template <typename T> T *control(const QString &name) const
-    {
-        return m_form->findChild<T *>(name, Qt::FindDirectChildrenOnly);
-    }
     void clickArrow(const QString &name, int times = 1);
-
-    InstructionsAnswerer *m_instructions = nullptr;
-    Form1 *m_form = nullptr;
 };
 
 void TestForm1::initTestCase()
 {
     QApplication::setStyle(u"Fusion"_s);
-    m_instructions = new InstructionsAnswerer;
-}
-
-void TestForm1::cleanupTestCase()
-{
-    delete m_instructions;
-    m_instructions = nullptr;
 }
 
 void TestForm1::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    m_instructions->shown = 0;
-    m_form = new Form1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    QTRY_COMPARE(m_instructions->shown, 1);
-    QTRY_VERIFY(m_form->isActiveWindow());
+    openExercise();
 }
 
 void TestForm1::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeExercise();
 }
 
 void TestForm1::layout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("rect"); // for a line: from its first end to its second
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QLine>("line");
 
-    const auto row = [](const char *name, const char *kind, QRect rect) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << rect;
-    };
-    row("rep8", "AnswerBox", QRect(574, 204, 123, 33));
-    row("Command1", "QPushButton", QRect(4, 455, 121, 34));
-    row("rep7", "AnswerBox", QRect(488, 0, 123, 33));
-    row("rep6", "AnswerBox", QRect(574, 76, 123, 33));
-    row("rep5", "AnswerBox", QRect(574, 262, 123, 33));
-    row("rep4", "AnswerBox", QRect(574, 312, 123, 33));
-    row("rep3", "AnswerBox", QRect(40, 335, 123, 33));
-    row("rep2", "AnswerBox", QRect(12, 213, 123, 33));
-    row("rep1", "AnswerBox", QRect(6, 153, 123, 33));
-    row("rep0", "AnswerBox", QRect(4, 85, 123, 33));
-    row("Label3", "QLabel", QRect(4, 427, 121, 25));
-    row("Label2", "QLabel", QRect(7, 4, 180, 78));
-    row("Line9", "LeaderLine", QRect(QPoint(520, 185), QPoint(575, 222)));
-    row("Label1", "QLabel", QRect(4, 394, 197, 27));
-    row("Line8", "LeaderLine", QRect(QPoint(329, 114), QPoint(489, 4)));
-    row("Line7", "LeaderLine", QRect(QPoint(114, 171), QPoint(351, 171)));
-    row("Line6", "LeaderLine", QRect(QPoint(114, 101), QPoint(217, 101)));
-    row("Line5", "LeaderLine", QRect(QPoint(134, 230), QPoint(257, 230)));
-    row("Line4", "LeaderLine", QRect(QPoint(458, 157), QPoint(594, 87)));
-    row("Line3", "LeaderLine", QRect(QPoint(527, 328), QPoint(594, 327)));
-    row("Line2", "LeaderLine", QRect(QPoint(162, 351), QPoint(313, 351)));
-    row("Line1", "LeaderLine", QRect(QPoint(421, 277), QPoint(572, 277)));
-    row("Image5", "PictureBox", QRect(302, 14, 40, 88));
-    row("Image4", "PictureBox", QRect(351, 85, 69, 69));
-    row("Image3", "PictureBox", QRect(545, 158, 85, 34));
-    row("Image2", "PictureBox", QRect(233, 38, 40, 88));
-    row("Image1", "PictureBox", QRect(161, 10, 402, 518));
+    for (const DesignedElement &element : designedLayout())
+        QTest::newRow(element.name)
+            << QString::fromLatin1(element.name) << QString::fromLatin1(element.kind)
+            << element.rect << element.line;
 }
 
 void TestForm1::layout()
@@ -157,34 +153,38 @@ void TestForm1::layout()
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(QRect, rect);
+    QFETCH(QLine, line);
 
-    auto *widget = control<QWidget>(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
+    auto *widget = control(name);
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
-    if (auto *line = qobject_cast<LeaderLine *>(widget)) {
-        QCOMPARE(line->from(), rect.topLeft());
-        QCOMPARE(line->to(),
-                 QPoint(rect.left() + rect.width() - 1, rect.top() + rect.height() - 1));
-    } else {
-        QCOMPARE(widget->geometry(), rect);
-    }
+    const auto checkPlace = [&] {
+        if (auto *leader = qobject_cast<LeaderLine *>(widget)) {
+            QCOMPARE(leader->line(), line);
+        } else if (rect.width() == 0) {
+            // Self-sizing: one line high, as wide as its text.
+            QCOMPARE(widget->pos(), rect.topLeft());
+            QCOMPARE(widget->height(), rect.height());
+            auto *label = qobject_cast<QLabel *>(widget);
+            QVERIFY(label != nullptr);
+            QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        } else {
+            QCOMPARE(widget->geometry(), rect);
+        }
+    };
+    checkPlace();
 
     // A larger window moves and resizes nothing.
     m_form->resize(1000, 700);
     QTRY_COMPARE(m_form->size(), QSize(1000, 700));
-    if (qobject_cast<LeaderLine *>(widget) == nullptr)
-        QCOMPARE(widget->geometry(), rect);
+    checkPlace();
 }
 
 void TestForm1::stackingOrder()
 {
     // Front to back: the boxes and the button above all, the diagram beneath all.
-    const QStringList frontToBack{
-        u"rep8"_s,   u"Command1"_s, u"rep7"_s,   u"rep6"_s,   u"rep5"_s,   u"rep4"_s,
-        u"rep3"_s,   u"rep2"_s,     u"rep1"_s,   u"rep0"_s,   u"Label6"_s, u"Label5"_s,
-        u"Label4"_s, u"Label3"_s,   u"Label2"_s, u"Line9"_s,  u"Label1"_s, u"Line8"_s,
-        u"Line7"_s,  u"Line6"_s,    u"Line5"_s,  u"Line4"_s,  u"Line3"_s,  u"Line2"_s,
-        u"Line1"_s,  u"Image5"_s,   u"Image4"_s, u"Image3"_s, u"Image2"_s, u"Image1"_s};
+    QStringList frontToBack;
+    for (const DesignedElement &element : designedLayout())
+        frontToBack << QString::fromLatin1(element.name);
     QStringList backToFront;
     for (QObject *child : m_form->children()) {
         if (child->isWidgetType() && frontToBack.contains(child->objectName()))
@@ -209,15 +209,8 @@ void TestForm1::captionsAndFonts()
     QCOMPARE(control<QPushButton>(u"Command1"_s)->text(), u"J'ai fini"_s);
     QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"score maxi : 14 points"_s);
     QCOMPARE(control<QLabel>(u"Label2"_s)->text(), u"Coupe schématique d'un coeur de Mammifère"_s);
-    QVERIFY(control<QLabel>(u"Label2"_s)->wordWrap());
     QCOMPARE(control<QLabel>(u"Label3"_s)->text(), QString());
-    QCOMPARE(control<QLabel>(u"Label3"_s)->alignment() & Qt::AlignHorizontal_Mask,
-             Qt::AlignHCenter);
-    QCOMPARE(control<QLabel>(u"Label3"_s)->palette().color(QPalette::WindowText),
-             QColor(255, 128, 128));
     QCOMPARE(control<QLabel>(u"Label4"_s)->text(), u"quorlix"_s);
-    QCOMPARE(control<QLabel>(u"Label4"_s)->palette().color(QPalette::WindowText),
-             QColor(192, 192, 255));
     QCOMPARE(control<QLabel>(u"Label5"_s)->text(), u"1. Légender le schéma"_s);
     QCOMPARE(control<QLabel>(u"Label6"_s)->text(),
              u"2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent toutes le sens du sang "
@@ -230,7 +223,6 @@ void TestForm1::captionsAndFonts()
         QCOMPARE(label->height(), 13);
         QCOMPARE(label->fontMetrics().lineSpacing(), 13);
     }
-    QCOMPARE(control<QLabel>(u"Label6"_s)->pos(), QPoint(166, 477));
     QVERIFY(control<QLabel>(u"Label6"_s)->geometry().right()
             < control<QLabel>(u"Label4"_s)->geometry().left());
 
@@ -241,13 +233,52 @@ void TestForm1::captionsAndFonts()
     auto *label1 = control<QLabel>(u"Label1"_s);
     QVERIFY(label1->fontMetrics().horizontalAdvance(u"score maxi : 14 points"_s)
             <= label1->width());
+}
 
-    // Labels and lines take no clicks.
-    for (const QString &name : {u"Label1"_s, u"Label6"_s, u"Line7"_s})
-        QVERIFY(control<QWidget>(name)->testAttribute(Qt::WA_TransparentForMouseEvents));
+// How the labels' texts look on the window: wrapped, centred and coloured as designed.
+void TestForm1::labelsAsShown()
+{
+    // The title wraps on word boundaries inside its box: three lines of its 18 px font.
+    auto *label2 = control<QLabel>(u"Label2"_s);
+    const QRect title = inkBounds(grabOf(m_form), label2->geometry());
+    const int line = label2->fontMetrics().lineSpacing();
+    QVERIFY2(title.height() > 2 * line && title.height() <= 3 * line,
+             qPrintable(u"ink %1 px high, lines of %2 px"_s.arg(title.height()).arg(line)));
+    QVERIFY(title.right() <= label2->geometry().right());
 
-    QVERIFY(!control<QPushButton>(u"Command1"_s)->isDefault());
-    QVERIFY(!control<QPushButton>(u"Command1"_s)->autoDefault());
+    // The signature in light blue: its darkest ink is its colour, give or take the smoothing
+    // of a thin stroke.
+    const QImage window = grabOf(m_form);
+    const QRect signature = control<QLabel>(u"Label4"_s)->geometry();
+    QVERIFY(!inkBounds(window, signature).isEmpty());
+    QVERIFY2(nearly(darkestInk(window, signature), QColor(192, 192, 255)),
+             qPrintable(darkestInk(window, signature).name()));
+
+    // The mark in light red, centred over the button.
+    QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(u"Label3"_s)->text(), u"1.42 / 10"_s);
+    const QImage marked = grabOf(m_form);
+    const QRect area = control<QLabel>(u"Label3"_s)->geometry();
+    const QRect mark = inkBounds(marked, area);
+    QVERIFY(!mark.isEmpty());
+    QVERIFY2(std::abs((mark.left() - area.left()) - (area.right() - mark.right())) <= 2,
+             qPrintable(u"ink from %1 to %2 in %3 to %4"_s.arg(mark.left())
+                            .arg(mark.right())
+                            .arg(area.left())
+                            .arg(area.right())));
+    QVERIFY2(nearly(darkestInk(marked, area), QColor(255, 128, 128)),
+             qPrintable(darkestInk(marked, area).name()));
+}
+
+// The leader lines take no clicks: a click where Line8 crosses the corner of Image4 turns
+// the arrow beneath it.
+void TestForm1::clickThroughLine()
+{
+    auto *arrow = control<PictureBox>(u"Image4"_s);
+    const QPoint onLine(355, 96);
+    QVERIFY(grabOf(m_form).pixelColor(onLine).lightness() < 80);
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, onLine);
+    QCOMPARE(arrow->tag(), u"up2"_s);
 }
 
 void TestForm1::windowFrame()
@@ -259,14 +290,22 @@ void TestForm1::windowFrame()
     QCOMPARE(m_form->minimumSize(), QSize(0, 0));
     QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
-    // Centred on the screen, give or take the window manager's frame.
-    const QPoint screenCentre = m_form->screen()->availableGeometry().center();
-    const QPoint windowCentre = m_form->frameGeometry().center();
-    QVERIFY2((screenCentre - windowCentre).manhattanLength() <= 40,
-             qPrintable(u"window centre %1,%2 screen centre %3,%4"_s.arg(windowCentre.x())
-                            .arg(windowCentre.y())
-                            .arg(screenCentre.x())
-                            .arg(screenCentre.y())));
+    // Centred on the screen frame and all: as much free space on either side, give or take
+    // the odd pixel.
+    const QRect screen = m_form->screen()->availableGeometry();
+    const QRect frame = m_form->frameGeometry();
+    const auto describe = [&] {
+        return u"frame %1,%2 %3x%4 on %5x%6"_s.arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(screen.width())
+            .arg(screen.height());
+    };
+    QVERIFY2(std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 1,
+             qPrintable(describe()));
+    QVERIFY2(std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 1,
+             qPrintable(describe()));
 
     // A larger window uncovers the bottom strip of the diagram, all white.
     m_form->resize(706, 560);
@@ -276,14 +315,59 @@ void TestForm1::windowFrame()
         QCOMPARE(larger.pixelColor(360, y), White);
 }
 
+// The window gets to its centred place before its first frame is painted: where the window
+// manager tells the frame's size late, the correction comes before the pupil can see it.
+void TestForm1::placedBeforeFirstPaint()
+{
+    class PlaceWatcher : public QObject
+    {
+    public:
+        using QObject::QObject;
+        QList<QPoint> afterFirstPaint;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *window = static_cast<QWidget *>(watched);
+            if (event->type() == QEvent::Paint && !m_painted) {
+                m_painted = true;
+                afterFirstPaint << window->frameGeometry().topLeft();
+            } else if (event->type() == QEvent::Move && m_painted) {
+                afterFirstPaint << window->frameGeometry().topLeft();
+            }
+            return false;
+        }
+
+    private:
+        bool m_painted = false;
+    };
+
+    closeExercise();
+    createExercise();
+    PlaceWatcher watcher;
+    m_form->installEventFilter(&watcher);
+    m_form->show();
+    QTRY_COMPARE(m_instructions.closed, 1);
+    QTRY_VERIFY(m_form->isActiveWindow());
+    QTest::qWait(100);
+    m_form->removeEventFilter(&watcher);
+
+    QVERIFY(!watcher.afterFirstPaint.isEmpty());
+    for (const QPoint &place : std::as_const(watcher.afterFirstPaint))
+        QCOMPARE(place, m_form->frameGeometry().topLeft());
+    QRect centred = m_form->frameGeometry();
+    centred.moveCenter(m_form->screen()->availableGeometry().center());
+    QCOMPARE(m_form->frameGeometry().topLeft(), centred.topLeft());
+}
+
 void TestForm1::instructionsShownOnce()
 {
-    QCOMPARE(m_instructions->title, u"CONSIGNES"_s);
-    QCOMPARE(m_instructions->text,
+    QCOMPARE(m_instructions.title, u"CONSIGNES"_s);
+    QCOMPARE(m_instructions.text,
              u"1. Légender le schéma\n2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent "
              "toutes le sens du sang dans les vaisseaux"_s);
-    QCOMPARE(m_instructions->icon, QMessageBox::NoIcon);
-    QCOMPARE(m_instructions->buttons, QStringList{u"OK"_s});
+    QVERIFY(!m_instructions.iconShown);
+    QCOMPARE(m_instructions.buttons, QStringList{u"OK"_s});
 
     // Another window taking the focus and giving it back does not bring the box again.
     QWidget other;
@@ -294,7 +378,170 @@ void TestForm1::instructionsShownOnce()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     QTest::qWait(100);
-    QCOMPARE(m_instructions->shown, 1);
+    QCOMPARE(m_instructions.shown, 1);
+}
+
+// Each instruction on one line of its own, without a wide indent, on a screen of 1024 px or
+// more: the box's text is two lines high, as wide as the longer instruction, and has as much
+// room on its left as on its right.
+void TestForm1::instructionsOneLineEach()
+{
+    if (m_form->screen()->availableGeometry().width() < 1024
+        && m_instructions.picture.width() >= m_form->screen()->availableGeometry().width())
+        QSKIP("the screen is too narrow for the instructions' lines");
+    const QImage &box = m_instructions.picture;
+    QVERIFY(!box.isNull());
+    const QRect ink = inkBounds(box, m_instructions.textArea, box.pixelColor(0, 0));
+    QVERIFY(!ink.isEmpty());
+
+    const QFontMetrics metrics(QApplication::font());
+    const int line = metrics.lineSpacing();
+    const int longer = metrics.horizontalAdvance(
+        u"2. Cliquer sur les flèches jusqu'à ce qu'elles indiquent toutes le sens du sang dans "
+        "les vaisseaux"_s);
+    const QString seen =
+        u"ink %1,%2 %3x%4 in a box %5 px wide, lines of %6 px, longer line %7 px"_s.arg(ink.x())
+            .arg(ink.y())
+            .arg(ink.width())
+            .arg(ink.height())
+            .arg(box.width())
+            .arg(line)
+            .arg(longer);
+    QVERIFY2(ink.height() > line && ink.height() <= 2 * line, qPrintable(seen));
+    QVERIFY2(ink.width() >= longer - 4, qPrintable(seen));
+    QVERIFY2(std::abs(ink.left() - (box.width() - 1 - ink.right())) <= 4, qPrintable(seen));
+}
+
+// Enter on the focused button presses it, as on most desktops; in a box it types a space.
+void TestForm1::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<Qt::Key>("enter");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("main keyboard") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void TestForm1::enterPressesFocusedButton()
+{
+    QFETCH(Qt::Key, enter);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    AnswerBox *box = m_form->rep(7);
+    box->setFocus();
+    typeText(box, u"aorte"_s);
+    QTest::keyClick(box, enter, modifiers);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"score maxi : 14 points"_s);
+
+    QTest::keyClick(box, Qt::Key_Tab);
+    auto *button = control<QPushButton>(u"Command1"_s);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, enter, modifiers);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"3 points sur 14"_s);
+    QCOMPARE(grabOf(m_form).pixelColor(insideCorner(box)), LightGreen);
+}
+
+// "J'ai fini" shows a flat grey face, 224, 224, 224, inside the classic raised border, in
+// every state; the focused button carries a dotted focus mark; pressed, the border is sunken.
+void TestForm1::buttonFace_data()
+{
+    QTest::addColumn<QString>("state");
+
+    QTest::newRow("as it starts") << u"plain"_s;
+    QTest::newRow("focused") << u"focused"_s;
+    QTest::newRow("pressed") << u"pressed"_s;
+    QTest::newRow("disabled") << u"disabled"_s;
+}
+
+void TestForm1::buttonFace()
+{
+    QFETCH(QString, state);
+    auto *button = control<QPushButton>(u"Command1"_s);
+    if (state == u"focused" || state == u"pressed")
+        button->setFocus();
+    if (state == u"pressed")
+        QTest::mousePress(button, Qt::LeftButton);
+    if (state == u"disabled")
+        button->setEnabled(false);
+
+    const QImage face = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (state == u"pressed")
+        QTest::mouseRelease(button, Qt::LeftButton);
+    const QColor grey(224, 224, 224);
+
+    // Inside the 2 px border, all but the caption and the focus mark is the flat grey.
+    int greyPixels = 0;
+    int inside = 0;
+    for (int y = 2; y < face.height() - 2; ++y) {
+        for (int x = 2; x < face.width() - 2; ++x) {
+            ++inside;
+            greyPixels += face.pixelColor(x, y) == grey ? 1 : 0;
+        }
+    }
+    QVERIFY2(greyPixels * 100 >= inside * 75,
+             qPrintable(u"%1 of %2 pixels are the grey"_s.arg(greyPixels).arg(inside)));
+
+    // Raised: light top-left edges, dark bottom-right ones; sunken while pressed.
+    const int topLeft = face.pixelColor(0, face.height() / 2).lightness();
+    const int bottomRight = face.pixelColor(face.width() - 1, face.height() / 2).lightness();
+    if (state == u"pressed")
+        QVERIFY2(topLeft < 224 && bottomRight > topLeft, qPrintable(state));
+    else
+        QVERIFY2(topLeft > 224 && bottomRight < 224, qPrintable(state));
+
+    // The focus mark: a ring of dots 4 px inside the edge, only on the focused button.
+    int marked = 0;
+    for (int x = 8; x < face.width() - 8; ++x)
+        marked += face.pixelColor(x, 4) != grey ? 1 : 0;
+    if (state == u"focused" || state == u"pressed")
+        QVERIFY2(marked > (face.width() - 16) / 4, qPrintable(QString::number(marked)));
+    else
+        QCOMPARE(marked, 0);
+}
+
+// The leader lines reach their ends exactly: the end pixel is drawn, the pixel beyond it
+// along the line is at most touched by the smoothing. Ends inside a box are covered by it.
+void TestForm1::leaderLineEnds_data()
+{
+    QTest::addColumn<QPoint>("end");
+    QTest::addColumn<QPoint>("beyond");
+
+    for (const DesignedElement &element : designedLayout()) {
+        if (element.line.isNull())
+            continue;
+        const QLine line = element.line;
+        for (const auto &[end, other] :
+             {std::pair{line.p1(), line.p2()}, std::pair{line.p2(), line.p1()}}) {
+            const bool covered = std::any_of(designedLayout().begin(), designedLayout().end(),
+                                             [end = end](const DesignedElement &box) {
+                                                 return QByteArray(box.kind) == "AnswerBox"
+                                                        && box.rect.contains(end);
+                                             });
+            if (covered)
+                continue;
+            // One pixel further out along the line's longer direction.
+            const QPoint away = end - other;
+            const QPoint step = std::abs(away.x()) >= std::abs(away.y())
+                                    ? QPoint(away.x() > 0 ? 1 : -1, 0)
+                                    : QPoint(0, away.y() > 0 ? 1 : -1);
+            QTest::addRow("%s at %d,%d", element.name, end.x(), end.y()) << end << end + step;
+        }
+    }
+}
+
+void TestForm1::leaderLineEnds()
+{
+    QFETCH(QPoint, end);
+    QFETCH(QPoint, beyond);
+
+    const QImage window = grabOf(m_form);
+    const QPoint further = beyond + (beyond - end);
+    const int atEnd = window.pixelColor(end).lightness();
+    const int pastEnd = window.pixelColor(beyond).lightness();
+    const int background = window.pixelColor(further).lightness();
+    QVERIFY2(atEnd < 40, qPrintable(u"end pixel lightness %1"_s.arg(atEnd)));
+    QVERIFY2(pastEnd * 4 >= background * 3,
+             qPrintable(u"past the end %1, background %2"_s.arg(pastEnd).arg(background)));
 }
 
 void TestForm1::tabWalk()
@@ -461,40 +708,36 @@ void TestForm1::longPasteEditsAsOneText()
 void TestForm1::arrowClicks_data()
 {
     QTest::addColumn<QString>("arrow");
-    QTest::addColumn<QString>("initial");
-    QTest::addColumn<QString>("afterOne");
-    QTest::addColumn<QString>("afterTwo");
+    QTest::addColumn<QStringList>("keywords"); // at the start, after one click, after two
+    QTest::addColumn<QStringList>("pictures");
 
-    QTest::newRow("Image2") << u"Image2"_s << u"up"_s << u"down"_s << u"up"_s;
-    QTest::newRow("Image3") << u"Image3"_s << u"left"_s << u"right"_s << u"left"_s;
-    QTest::newRow("Image4") << u"Image4"_s << u"down2"_s << u"up2"_s << u"down2"_s;
-    QTest::newRow("Image5") << u"Image5"_s << u"up"_s << u"down"_s << u"up"_s;
+    QTest::newRow("Image2") << u"Image2"_s << QStringList{u"up"_s, u"down"_s, u"up"_s}
+                            << QStringList{u"up"_s, u"down"_s, u"up"_s};
+    QTest::newRow("Image3") << u"Image3"_s << QStringList{u"left"_s, u"right"_s, u"left"_s}
+                            << QStringList{u"gauche"_s, u"right"_s, u"gauche"_s};
+    QTest::newRow("Image4") << u"Image4"_s << QStringList{u"down2"_s, u"up2"_s, u"down2"_s}
+                            << QStringList{u"down2"_s, u"up2"_s, u"down2"_s};
+    QTest::newRow("Image5") << u"Image5"_s << QStringList{u"up"_s, u"down"_s, u"up"_s}
+                            << QStringList{u"up"_s, u"down"_s, u"up"_s};
 }
 
 void TestForm1::arrowClicks()
 {
     QFETCH(QString, arrow);
-    QFETCH(QString, initial);
-    QFETCH(QString, afterOne);
-    QFETCH(QString, afterTwo);
+    QFETCH(QStringList, keywords);
+    QFETCH(QStringList, pictures);
 
-    static const QHash<QString, QString> pictureOf{
-        {u"up"_s, u"up"_s},       {u"down"_s, u"down"_s}, {u"left"_s, u"gauche"_s},
-        {u"right"_s, u"right"_s}, {u"up2"_s, u"up2"_s},   {u"down2"_s, u"down2"_s}};
-    const auto shows = [&](const QString &keyword) {
-        auto *image = control<PictureBox>(arrow);
-        return image->tag() == keyword
-               && image->picture().toImage()
-                      == load_picture(pictureOf[keyword], qApp->devicePixelRatio()).toImage();
-    };
-
-    QVERIFY(shows(initial));
+    auto *image = control<PictureBox>(arrow);
     const QImage before = grabOf(m_form);
-    clickArrow(arrow);
-    QVERIFY(shows(afterOne));
-    QVERIFY(grabOf(m_form) != before);
-    clickArrow(arrow);
-    QVERIFY(shows(afterTwo));
+    for (int clicks = 0; clicks < 3; ++clicks) {
+        if (clicks > 0)
+            clickArrow(arrow);
+        QCOMPARE(image->tag(), keywords[clicks]);
+        QVERIFY(image->picture().toImage()
+                == load_picture(pictures[clicks], qApp->devicePixelRatio()).toImage());
+        if (clicks == 1)
+            QVERIFY(grabOf(m_form) != before);
+    }
     QCOMPARE(grabOf(m_form), before);
 }
 
@@ -512,10 +755,8 @@ void TestForm1::pictureStoreCreatedByFirstClick()
     QCOMPARE(m_form->pictureStore(), nullptr);
     QCOMPARE(storeWindows(), 0);
 
-    delete m_form;
-    m_form = new Form1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    closeExercise();
+    openExercise();
     clickArrow(u"Image3"_s);
     Form2 *store = m_form->pictureStore();
     if (store == nullptr)

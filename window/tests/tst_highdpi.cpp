@@ -3,6 +3,7 @@
 // sharp as the screen allows. Run once per scale factor, with QT_SCALE_FACTOR set (see
 // CMakeLists.txt); the window is grabbed rather than shown.
 
+#include "exercisetesting.h"
 #include "form1.h"
 #include "leaderline.h"
 #include "picturebox.h"
@@ -85,7 +86,7 @@ int largest_difference(const QImage &a, const QImage &b)
 
 } // namespace
 
-class TestHighDpi : public QObject
+class TestHighDpi : public QObject, public ExerciseFixture
 {
     Q_OBJECT
 
@@ -104,10 +105,7 @@ private slots:
     void arrowSharperThanUpscaled();
 
 private:
-    QWidget *child(const QString &name) const { return m_form->findChild<QWidget *>(name); }
     QImage grabbed(const QRect &logical) const;
-
-    Form1 *m_form = nullptr;
 };
 
 void TestHighDpi::initTestCase()
@@ -119,13 +117,12 @@ void TestHighDpi::initTestCase()
 
 void TestHighDpi::init()
 {
-    m_form = new Form1;
+    createExercise();
 }
 
 void TestHighDpi::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeExercise();
 }
 
 QImage TestHighDpi::grabbed(const QRect &logical) const
@@ -136,58 +133,26 @@ QImage TestHighDpi::grabbed(const QRect &logical) const
 void TestHighDpi::logicalGeometry_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("rect"); // for a line: from its first end to its second
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QLine>("line");
 
-    const auto row = [](const char *name, QRect rect) {
-        QTest::newRow(name) << QString::fromLatin1(name) << rect;
-    };
-    row("rep8", QRect(574, 204, 123, 33));
-    row("Command1", QRect(4, 455, 121, 34));
-    row("rep7", QRect(488, 0, 123, 33));
-    row("rep6", QRect(574, 76, 123, 33));
-    row("rep5", QRect(574, 262, 123, 33));
-    row("rep4", QRect(574, 312, 123, 33));
-    row("rep3", QRect(40, 335, 123, 33));
-    row("rep2", QRect(12, 213, 123, 33));
-    row("rep1", QRect(6, 153, 123, 33));
-    row("rep0", QRect(4, 85, 123, 33));
-    // The self-sizing labels: one line high, as wide as their text (compared across scales
-    // by sameLayoutAsAtScaleOne).
-    row("Label6", QRect(166, 477, 0, 13));
-    row("Label5", QRect(168, 461, 0, 13));
-    row("Label4", QRect(663, 478, 0, 13));
-    row("Label3", QRect(4, 427, 121, 25));
-    row("Label2", QRect(7, 4, 180, 78));
-    row("Line9", QRect(QPoint(520, 185), QPoint(575, 222)));
-    row("Label1", QRect(4, 394, 197, 27));
-    row("Line8", QRect(QPoint(329, 114), QPoint(489, 4)));
-    row("Line7", QRect(QPoint(114, 171), QPoint(351, 171)));
-    row("Line6", QRect(QPoint(114, 101), QPoint(217, 101)));
-    row("Line5", QRect(QPoint(134, 230), QPoint(257, 230)));
-    row("Line4", QRect(QPoint(458, 157), QPoint(594, 87)));
-    row("Line3", QRect(QPoint(527, 328), QPoint(594, 327)));
-    row("Line2", QRect(QPoint(162, 351), QPoint(313, 351)));
-    row("Line1", QRect(QPoint(421, 277), QPoint(572, 277)));
-    row("Image5", QRect(302, 14, 40, 88));
-    row("Image4", QRect(351, 85, 69, 69));
-    row("Image3", QRect(545, 158, 85, 34));
-    row("Image2", QRect(233, 38, 40, 88));
-    row("Image1", QRect(161, 10, 402, 518));
+    for (const DesignedElement &element : designedLayout())
+        QTest::newRow(element.name)
+            << QString::fromLatin1(element.name) << element.rect << element.line;
 }
 
-// Every element keeps its place and size in logical pixels, whatever the scale.
+// Every element keeps its place and size in logical pixels, whatever the scale (the
+// self-sizing labels' widths are compared across scales by sameLayoutAsAtScaleOne).
 void TestHighDpi::logicalGeometry()
 {
     QFETCH(QString, name);
     QFETCH(QRect, rect);
+    QFETCH(QLine, line);
 
     QCOMPARE(m_form->size(), QSize(706, 493));
-    QWidget *widget = child(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
-    if (auto *line = qobject_cast<LeaderLine *>(widget)) {
-        QCOMPARE(line->from(), rect.topLeft());
-        QCOMPARE(line->to(),
-                 QPoint(rect.left() + rect.width() - 1, rect.top() + rect.height() - 1));
+    QWidget *widget = control(name);
+    if (auto *leader = qobject_cast<LeaderLine *>(widget)) {
+        QCOMPARE(leader->line(), line);
     } else if (rect.width() == 0) {
         QCOMPARE(widget->pos(), rect.topLeft());
         QCOMPARE(widget->height(), rect.height());
@@ -247,8 +212,7 @@ void TestHighDpi::pictures()
     QFETCH(QSize, size);
 
     const qreal expected = qApp->devicePixelRatio() > 1 ? 2.0 : 1.0;
-    auto *box = qobject_cast<PictureBox *>(child(name));
-    QVERIFY(box != nullptr);
+    auto *box = control<PictureBox>(name);
     QCOMPARE(box->picture().devicePixelRatio(), expected);
     QCOMPARE(box->picture().deviceIndependentSize().toSize(), size);
     QCOMPARE(box->picture().size(), size * expected);

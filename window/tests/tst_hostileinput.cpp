@@ -8,10 +8,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -26,13 +24,12 @@ QString withChar(const QString &before, char16_t unit, const QString &after)
 
 } // namespace
 
-class TestHostileInput : public QObject
+class TestHostileInput : public QObject, public ExerciseFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void strangeText_data();
@@ -42,39 +39,21 @@ private slots:
 
 private:
     void markAndCheckNothingEarned(int boxIndex);
-    template <typename T> T *control(const QString &name) const
-    {
-        return m_form->findChild<T *>(name, Qt::FindDirectChildrenOnly);
-    }
-
-    InstructionsAnswerer *m_closer = nullptr;
-    Form1 *m_form = nullptr;
 };
 
 void TestHostileInput::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_closer = new InstructionsAnswerer;
-}
-
-void TestHostileInput::cleanupTestCase()
-{
-    delete m_closer;
-    m_closer = nullptr;
 }
 
 void TestHostileInput::init()
 {
-    m_form = new Form1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && m_form->isActiveWindow());
+    openExercise();
 }
 
 void TestHostileInput::cleanup()
 {
-    delete m_form;
-    m_form = nullptr;
+    closeExercise();
 }
 
 // With the arrows untouched, the only points are the two arrows that start right.

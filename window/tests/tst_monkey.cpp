@@ -10,10 +10,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <random>
 
@@ -71,13 +69,14 @@ const QStringList &pasteTexts()
 
 } // namespace
 
-class TestMonkey : public QObject
+class TestMonkey : public QObject, public ExerciseFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void randomSession_data();
     void randomSession();
 
@@ -89,14 +88,8 @@ private:
     void pressFinished();
     Snapshot snapshot() const;
     void checkWindow();
-    template <typename T> T *control(const QString &name) const
-    {
-        return m_form->findChild<T *>(name, Qt::FindDirectChildrenOnly);
-    }
     std::uint32_t below(std::uint32_t bound) { return m_random() % bound; }
 
-    InstructionsAnswerer *m_closer = nullptr;
-    Form1 *m_form = nullptr;
     std::mt19937 m_random;
     bool m_marked = false;
     bool m_spareButton = true;
@@ -110,13 +103,16 @@ void TestMonkey::initTestCase()
     QApplication::setStyle(u"Fusion"_s);
     // A French machine: the captions carry a decimal comma.
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    m_closer = new InstructionsAnswerer;
 }
 
-void TestMonkey::cleanupTestCase()
+void TestMonkey::init()
 {
-    delete m_closer;
-    m_closer = nullptr;
+    openExercise();
+}
+
+void TestMonkey::cleanup()
+{
+    closeExercise();
 }
 
 void TestMonkey::randomSession_data()
@@ -144,10 +140,6 @@ void TestMonkey::randomSession()
     m_marked = false;
     m_arrowClicks = 0;
     m_markings = 0;
-    m_form = new Form1;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && m_form->isActiveWindow());
     // However the button gets pressed (a random click, Space or Enter on it), this runs right
     // after the window's own handler.
     connect(control<QPushButton>(u"Command1"_s), &QPushButton::clicked, this, [this] {
@@ -178,9 +170,6 @@ void TestMonkey::randomSession()
           qPrintable(control<QLabel>(u"Label1"_s)->text()),
           qPrintable(control<QLabel>(u"Label3"_s)->text()));
     QVERIFY(m_arrowClicks > 0);
-
-    delete m_form;
-    m_form = nullptr;
 }
 
 void TestMonkey::act()
@@ -306,7 +295,8 @@ Snapshot TestMonkey::snapshot() const
 void TestMonkey::checkWindow()
 {
     const Snapshot now = snapshot();
-    QVERIFY2(QApplication::activeModalWidget() == nullptr, "no box other than the instructions");
+    // The instructions box came up once, when the window was first shown, and never again.
+    QCOMPARE(m_instructions.shown, 1);
 
     if (!m_marked) {
         QCOMPARE(now.label1, u"score maxi : 14 points"_s);

@@ -3,16 +3,14 @@
 // the test's environment names the separator that locale must give.
 #include "answerbox.h"
 #include "exercisetesting.h"
-#include "form1.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-class TestRegionalSettings : public QObject
+class TestRegionalSettings : public QObject, private ExerciseFixture
 {
     Q_OBJECT
 
@@ -27,19 +25,14 @@ void TestRegionalSettings::captionsUseTheSystemSeparator()
         QSKIP("EXPECTED_DECIMAL_SEPARATOR names the separator of the system's locale");
     QCOMPARE(QLocale::system().decimalPoint(), separator);
 
-    InstructionsAnswerer instructions;
-    Form1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE(instructions.shown, 1);
-
+    openExercise();
     // Half a point and the two arrows that start the right way: 2.5 out of 14, 1.78 out of 10.
-    form.rep(0)->setFocus();
-    typeText(form.rep(0), u"veine"_s);
-    QTest::mouseClick(form.findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(form.findChild<QLabel *>(u"Label1"_s)->text(),
-             u"2"_s + separator + u"5 points sur 14"_s);
-    QCOMPARE(form.findChild<QLabel *>(u"Label3"_s)->text(), u"1"_s + separator + u"78 / 10"_s);
+    m_form->rep(0)->setFocus();
+    typeText(m_form->rep(0), u"veine"_s);
+    QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"2"_s + separator + u"5 points sur 14"_s);
+    QCOMPARE(control<QLabel>(u"Label3"_s)->text(), u"1"_s + separator + u"78 / 10"_s);
+    closeExercise();
 }
 
 QTEST_MAIN(TestRegionalSettings)

@@ -1,6 +1,7 @@
 // One whole exercise as a pupil does it, from start to close: type the nine answers (with
-// Enter), click the arrows, press "J'ai fini", close the window and end the program. Run under
-// LeakSanitizer (asan preset) and valgrind memcheck (test wholeexercise_memcheck) to prove
+// Enter), click the arrows, press "J'ai fini", close the window and end the program. And the
+// window destroyed while its instructions box is still open. Run under AddressSanitizer and
+// LeakSanitizer (asan preset) and valgrind memcheck (test tst_wholeexercise_memcheck) to prove
 // that it leaks nothing and touches no invalid memory.
 #include "answerbox.h"
 #include "exercisetesting.h"
@@ -9,31 +10,52 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPointer>
+
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
-class TestWholeExercise : public QObject
+class TestWholeExercise : public QObject, public ExerciseFixture
 {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void typeClickMarkClose();
+    void destroyedWhileInstructionsOpen_data();
+    void destroyedWhileInstructionsOpen();
 };
+
+namespace {
+
+enum class Ending { Deleted, DeletedLater, ClosedAndDeleted };
+
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> visible;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            visible << window;
+    }
+    return visible;
+}
+
+} // namespace
+
+void TestWholeExercise::cleanup()
+{
+    closeExercise();
+}
 
 void TestWholeExercise::typeClickMarkClose()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    InstructionsAnswerer instructions;
-
-    auto *form = new Form1;
+    openExercise();
+    Form1 *form = std::exchange(m_form, nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr && form->isActiveWindow());
 
     const QStringList answers{u"veine cave"_s,        u"artère pulmonaire"_s,
                               u"oreillette droite"_s, u"ventricule droit"_s,
@@ -49,7 +71,7 @@ void TestWholeExercise::typeClickMarkClose()
     // Image2 and Image4 once to the right way, Image3 and Image5 round and back.
     for (const auto &[name, clicks] : {std::pair{u"Image2"_s, 1}, std::pair{u"Image3"_s, 2},
                                        std::pair{u"Image4"_s, 3}, std::pair{u"Image5"_s, 2}}) {
-        auto *arrow = form->findChild<PictureBox *>(name);
+        auto *arrow = form->findChild<PictureBox *>(name, Qt::FindDirectChildrenOnly);
         for (int click = 0; click < clicks; ++click)
             QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
     }
@@ -62,6 +84,55 @@ void TestWholeExercise::typeClickMarkClose()
     QPointer<Form1> alive(form);
     QVERIFY(form->close());
     QTRY_VERIFY(alive.isNull());
+}
+
+void TestWholeExercise::destroyedWhileInstructionsOpen_data()
+{
+    QTest::addColumn<Ending>("ending");
+
+    QTest::newRow("deleted") << Ending::Deleted;
+    // Where the box's loop runs deferred deletes, as some Qt versions do.
+    QTest::newRow("deleted later") << Ending::DeletedLater;
+    QTest::newRow("closed, deleting itself") << Ending::ClosedAndDeleted;
+}
+
+// The window destroyed from inside the instructions box's event loop: the box goes with it,
+// nothing touches the destroyed window, and the program carries on.
+void TestWholeExercise::destroyedWhileInstructionsOpen()
+{
+    QFETCH(Ending, ending);
+    createExercise();
+    QPointer<Form1> form = std::exchange(m_form, nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    bool destroyedWhileOpen = false;
+    const auto answer = std::exchange(m_instructions.whileOpen, [&](InstructionsBox *box) {
+        QVERIFY(box->isVisible());
+        switch (ending) {
+        case Ending::Deleted:
+            delete form.data();
+            break;
+        case Ending::DeletedLater:
+            form->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        case Ending::ClosedAndDeleted:
+            form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        }
+        destroyedWhileOpen = form.isNull();
+    });
+
+    form->show();
+    QTRY_COMPARE(m_instructions.shown, 1);
+    QVERIFY(destroyedWhileOpen);
+    QTRY_COMPARE(m_instructions.closed, 1);
+    QTRY_VERIFY(visibleWindows().isEmpty());
+
+    // Events still flow, and a new exercise opens as usual.
+    m_instructions.whileOpen = answer;
+    openExercise();
+    QCOMPARE(m_instructions.title, u"CONSIGNES"_s);
 }
 
 QTEST_MAIN(TestWholeExercise)
