@@ -24,7 +24,7 @@ cmake --build --preset windows
 
 build="$root/build/windows"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-exe="$build/window/legender-schema.exe"
+exe="$build/legender-schema.exe"
 dist="$build/dist"
 rm -rf "$dist"
 mkdir -p "$dist"

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -31,6 +32,14 @@ AnswerBox::AnswerBox(QWidget *parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The editor takes its sideways range from the widest line it has laid out since the text
+    // was set, and a line being typed can pass the box's width by a pixel or so before it
+    // wraps (by 3 px with Windows' whole-pixel glyph widths): the answer would then shift
+    // sideways under the cursor. It never scrolls sideways.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (maximum != 0)
+            horizontalScrollBar()->setRange(0, 0);
+    });
     // Two lines of the window's font fill the box, as in a classic edit box.
     document()->setDocumentMargin(1);
     // A locked answer stays readable, on white as on light green.

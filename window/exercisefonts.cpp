@@ -5,39 +5,47 @@
 
 namespace {
 
-// The embedded face registers as both "DejaVu Sans" and "DejaVu Sans Condensed"; the
-// second name is the one that cannot fall back to the wider regular face.
+// The name to ask for the embedded face by. Font databases name it differently: fontconfig
+// and Windows' own know it as "DejaVu Sans Condensed" (and as "DejaVu Sans"), the FreeType
+// one of Qt's offscreen platform on Windows as "DejaVu Sans" only, without its stretch. The
+// condensed name, where it exists, is the one that cannot fall back to a regular "DejaVu Sans"
+// installed on the machine. A stretch is never asked for: where the face is registered
+// without its own, Qt would narrow the condensed face further.
 const QString &embedded_family()
 {
     static const QString family = [] {
-        QString condensed = QStringLiteral("DejaVu Sans Condensed");
         // Registered where the program holds it: a copy would cost start-up time and memory.
         const QResource file(QStringLiteral(":/fonts/exercise.ttf"));
-        if (file.compressionAlgorithm() == QResource::NoCompression)
-            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                reinterpret_cast<const char *>(file.data()), qsizetype(file.size())));
-        else
-            QFontDatabase::addApplicationFont(file.fileName());
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), condensed);
-        return condensed;
+        const int id = file.compressionAlgorithm() == QResource::NoCompression
+                           ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                               reinterpret_cast<const char *>(file.data()), qsizetype(file.size())))
+                           : QFontDatabase::addApplicationFont(file.fileName());
+        const QStringList names = QFontDatabase::applicationFontFamilies(id);
+        const QString condensed = QStringLiteral("DejaVu Sans Condensed");
+        if (names.isEmpty() || names.contains(condensed))
+            return condensed;
+        return names.first();
     }();
     return family;
+}
+
+QFont embedded_font(qreal pointSize)
+{
+    QFont font(embedded_family());
+    font.setPointSizeF(pointSize);
+    return font;
 }
 
 } // namespace
 
 QFont exercise_default_font()
 {
-    QFont font(embedded_family());
-    font.setPointSizeF(8);
-    return font;
+    return embedded_font(8);
 }
 
 QFont exercise_caption_font(qreal pointSize)
 {
-    embedded_family();
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(pointSize);
+    QFont font = embedded_font(pointSize);
     font.setWeight(QFont::Normal);
     return font;
 }

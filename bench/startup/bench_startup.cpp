@@ -27,7 +27,9 @@ struct Run {
     long long peakKib = 0;
 };
 
-bool run_once(const std::string &program, Run &run)
+// Starts the program (through the launcher, when one is given, such as wine) and times it
+// until its first line arrives: the probe prints that line once its first frame is painted.
+bool run_once(const std::string &launcher, const std::string &program, Run &run)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -37,11 +39,14 @@ bool run_once(const std::string &program, Run &run)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
 
-    std::vector<char *> argv{const_cast<char *>(program.c_str()), nullptr};
+    std::vector<char *> argv;
+    if (!launcher.empty())
+        argv.push_back(const_cast<char *>(launcher.c_str()));
+    argv.push_back(const_cast<char *>(program.c_str()));
+    argv.push_back(nullptr);
     const long long start = monotonic_ns();
     pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {
@@ -50,18 +55,20 @@ bool run_once(const std::string &program, Run &run)
     }
 
     std::string output;
+    long long frameNs = 0;
     char buffer[256];
     ssize_t count = 0;
-    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
         output.append(buffer, std::size_t(count));
+        if (frameNs == 0 && output.find('\n') != std::string::npos)
+            frameNs = monotonic_ns();
+    }
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
 
-    long long frameNs = 0;
-    if (std::sscanf(output.c_str(), "first_frame_ns %lld\npeak_rss_kib %lld", &frameNs,
-                    &run.peakKib)
-        != 2) {
+    if (frameNs == 0
+        || std::sscanf(output.c_str(), "first_frame peak_rss_kib %lld", &run.peakKib) != 1) {
         std::fprintf(stderr, "%s printed: %s\n", program.c_str(), output.c_str());
         return false;
     }
@@ -79,16 +86,24 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
+    // --launcher PROGRAM starts the probes through PROGRAM, such as wine for the Windows build.
+    std::string launcher;
+    if (argc > 2 && std::string(argv[1]) == "--launcher") {
+        launcher = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s EXERCISE_PROBE MINIMAL_PROBE [RUNS [MAX_RATIO MAX_MIB]]\n",
-                     argv[0]);
+        std::fprintf(stderr,
+                     "usage: bench_startup [--launcher PROGRAM] EXERCISE_PROBE MINIMAL_PROBE "
+                     "[RUNS [MAX_RATIO MAX_MIB]]\n");
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
     std::vector<double> exerciseMs, minimalMs, exerciseKib, minimalKib;
     for (int i = 0; i < runs; ++i) {
         Run exercise, minimal;
-        if (!run_once(argv[1], exercise) || !run_once(argv[2], minimal)) {
+        if (!run_once(launcher, argv[1], exercise) || !run_once(launcher, argv[2], minimal)) {
             std::fprintf(stderr, "a probe did not report its first frame\n");
             return 1;
         }
@@ -100,8 +115,9 @@ int main(int argc, char *argv[])
 
     const double eMs = median(exerciseMs), mMs = median(minimalMs);
     const double eKib = median(exerciseKib), mKib = median(minimalKib);
-    std::printf("platform: %s, %d runs each, medians\n",
-                std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "default", runs);
+    std::printf("platform: %s%s%s, %d runs each, medians\n",
+                std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "default",
+                launcher.empty() ? "" : ", started by ", launcher.c_str(), runs);
     std::printf("%-16s %14s %16s\n", "", "first frame ms", "peak memory MiB");
     std::printf("%-16s %14.1f %16.1f\n", "exercise", eMs, eKib / 1024);
     std::printf("%-16s %14.1f %16.1f   (%s)\n", "baseline", mMs, mKib / 1024, argv[2]);

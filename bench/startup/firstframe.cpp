@@ -8,19 +8,23 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+// windows.h first: psapi.h builds on its types.
+#include <psapi.h>
+#endif
 
 namespace {
 
-long long monotonic_ns()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
 long long peak_resident_kib()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return static_cast<long long>(counters.PeakWorkingSetSize / 1024);
+#else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -29,6 +33,7 @@ long long peak_resident_kib()
             return line.mid(6).trimmed().split(' ').constFirst().toLongLong();
     }
     return -1;
+#endif
 }
 
 class FirstFrameWatcher : public QObject
@@ -52,8 +57,9 @@ protected:
     {
         if (event->type() != QEvent::User)
             return QObject::event(event);
-        std::printf("first_frame_ns %lld\npeak_rss_kib %lld\n", monotonic_ns(),
-                    peak_resident_kib());
+        // The benchmark's clock stops when this line arrives, so the probe needs no clock of its
+        // own and runs the same way under Wine.
+        std::printf("first_frame peak_rss_kib %lld\n", peak_resident_kib());
         std::fflush(stdout);
         std::_Exit(0);
     }

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -225,6 +227,17 @@ void TestForm1::captionsAndFonts()
     }
     QVERIFY(control<QLabel>(u"Label6"_s)->geometry().right()
             < control<QLabel>(u"Label4"_s)->geometry().left());
+
+    // Every text is in the compiled-in face, whatever faces the system has and whatever it
+    // calls them: the labels' layout is made for it. A face's header table is its own.
+    QFile embedded(u":/fonts/exercise.ttf"_s);
+    QVERIFY(embedded.open(QIODevice::ReadOnly));
+    const QByteArray embeddedHeader = QRawFont(embedded.readAll(), 12).fontTable("head");
+    QVERIFY(!embeddedHeader.isEmpty());
+    for (const QString &name : {u"rep0"_s, u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s,
+                                u"Label5"_s, u"Label6"_s, u"Command1"_s})
+        QVERIFY2(QRawFont::fromFont(control(name)->font()).fontTable("head") == embeddedHeader,
+                 qPrintable(name + u": "_s + QFontInfo(control(name)->font()).family()));
 
     // 13.5 pt and 12 pt are 18 px and 16 px at 96 dpi.
     for (const QString &name : {u"Label1"_s, u"Label2"_s, u"Label3"_s})
