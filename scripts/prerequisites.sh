@@ -1,9 +1,10 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are still missing.
 # A second call finds everything in place and installs nothing.
 
-# What a build of the exercise needs.
+# What a build of the exercise needs; dpkg-dev gives the Release build Debian's hardening flags
+# and makes the Debian package.
 BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core fonts-dejavu-extra
 )
@@ -25,10 +26,10 @@ CHECK_PACKAGES=(
     clang-tidy valgrind
 )
 
-# The desktop checks: validators for the menu entry and the metainfo, the accessibility bus
-# with an AT-SPI client, dpkg-shlibdeps and file for the Debian package.
+# The desktop checks: validators for the menu entry and the metainfo, and the accessibility bus
+# with an AT-SPI client.
 DESKTOP_PACKAGES=(
-    desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    desktop-file-utils appstream dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 install_missing_packages() {
