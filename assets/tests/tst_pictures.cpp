@@ -38,13 +38,20 @@ enum class Family { White, Outline, Blue, Red, Purple, Wall, Other };
 const char *nameOf(Family family)
 {
     switch (family) {
-    case Family::White: return "white";
-    case Family::Outline: return "outline";
-    case Family::Blue: return "blue";
-    case Family::Red: return "red";
-    case Family::Purple: return "purple";
-    case Family::Wall: return "wall";
-    case Family::Other: return "other";
+    case Family::White:
+        return "white";
+    case Family::Outline:
+        return "outline";
+    case Family::Blue:
+        return "blue";
+    case Family::Red:
+        return "red";
+    case Family::Purple:
+        return "purple";
+    case Family::Wall:
+        return "wall";
+    case Family::Other:
+        return "other";
     }
     return "?";
 }
@@ -73,8 +80,8 @@ QByteArray describe(const QImage &image, int x, int y)
 {
     const QRgb p = image.pixel(x, y);
     return QByteArray("(") + QByteArray::number(x) + ", " + QByteArray::number(y) + ") is rgb("
-        + QByteArray::number(qRed(p)) + ", " + QByteArray::number(qGreen(p)) + ", "
-        + QByteArray::number(qBlue(p)) + "), " + nameOf(familyOf(p));
+           + QByteArray::number(qRed(p)) + ", " + QByteArray::number(qGreen(p)) + ", "
+           + QByteArray::number(qBlue(p)) + "), " + nameOf(familyOf(p));
 }
 
 // Picture names with their size at 1x.
@@ -86,15 +93,15 @@ struct PictureInfo {
 };
 
 const PictureInfo pictures[] = {
-    {"heart", "jpg", 402, 518}, {"up", "gif", 40, 88},      {"down", "gif", 40, 88},
-    {"gauche", "gif", 85, 34},  {"right", "gif", 85, 34},   {"up2", "gif", 69, 69},
+    {"heart", "jpg", 402, 518}, {"up", "gif", 40, 88},    {"down", "gif", 40, 88},
+    {"gauche", "gif", 85, 34},  {"right", "gif", 85, 34}, {"up2", "gif", 69, 69},
     {"down2", "gif", 69, 69},
 };
 
 QString fileName(const PictureInfo &picture, int scale)
 {
     return QString::fromLatin1(picture.name) + (scale == 2 ? QStringLiteral("@2x") : QString())
-        + QLatin1Char('.') + QString::fromLatin1(picture.extension);
+           + QLatin1Char('.') + QString::fromLatin1(picture.extension);
 }
 
 // The parts of a GIF file's structure that QImage does not tell.
@@ -133,21 +140,21 @@ GifStructure parseGif(const QByteArray &data)
     };
     while (at < data.size()) {
         const unsigned char introducer = byte(at);
-        if (introducer == 0x3B)  // trailer
+        if (introducer == 0x3B) // trailer
             return gif;
-        if (introducer == 0x21 && at + 1 < data.size()) {  // extension
+        if (introducer == 0x21 && at + 1 < data.size()) { // extension
             const unsigned char label = byte(at + 1);
             if (label == 0xF9 && at + 6 < data.size() && (byte(at + 3) & 0x01))
                 gif.transparentIndex = byte(at + 6);
             at += 2;
             skipSubBlocks();
-        } else if (introducer == 0x2C && at + 9 < data.size()) {  // image
+        } else if (introducer == 0x2C && at + 9 < data.size()) { // image
             ++gif.frames;
             const unsigned char imagePacked = byte(at + 9);
             at += 10;
             if (imagePacked & 0x80)
                 at += 3 * (qsizetype(1) << ((imagePacked & 0x07) + 1));
-            ++at;  // LZW minimum code size
+            ++at; // LZW minimum code size
             skipSubBlocks();
         } else {
             gif.error = QStringLiteral("unexpected block");
@@ -204,9 +211,10 @@ bool isWhite(QRgb pixel, int atLeast = 240)
     return qRed(pixel) >= atLeast && qGreen(pixel) >= atLeast && qBlue(pixel) >= atLeast;
 }
 
-}  // namespace
+} // namespace
 
-class PicturesTest : public QObject {
+class PicturesTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -241,8 +249,7 @@ void PicturesTest::sizesAndFormats_data()
         for (int scale : {1, 2}) {
             const QString file = fileName(picture, scale);
             QTest::newRow(qPrintable(file))
-                << file
-                << QByteArray(QByteArray(picture.extension) == "jpg" ? "jpeg" : "gif")
+                << file << QByteArray(QByteArray(picture.extension) == "jpg" ? "jpeg" : "gif")
                 << QSize(picture.width * scale, picture.height * scale);
         }
     }
@@ -337,10 +344,13 @@ void PicturesTest::gifPaletteAndTransparency()
     QVERIFY2(transparent > opaque, "the arrow covers more than half its picture");
     // The outline takes a good share of a thin arrow's pixels, the shaded greens most
     // of the rest, and the highlights only a few.
-    QVERIFY2(outline * 12 >= opaque, qPrintable(QStringLiteral("outline %1 of %2").arg(outline).arg(opaque)));
-    QVERIFY2(shadedFill * 2 >= opaque - outline, qPrintable(QStringLiteral("fill %1 of %2").arg(shadedFill).arg(opaque - outline)));
+    QVERIFY2(outline * 12 >= opaque,
+             qPrintable(QStringLiteral("outline %1 of %2").arg(outline).arg(opaque)));
+    QVERIFY2(shadedFill * 2 >= opaque - outline,
+             qPrintable(QStringLiteral("fill %1 of %2").arg(shadedFill).arg(opaque - outline)));
     QVERIFY2(nearWhite > 0, "no highlight");
-    QVERIFY2(nearWhite * 8 <= opaque, qPrintable(QStringLiteral("highlights %1 of %2").arg(nearWhite).arg(opaque)));
+    QVERIFY2(nearWhite * 8 <= opaque,
+             qPrintable(QStringLiteral("highlights %1 of %2").arg(nearWhite).arg(opaque)));
 }
 
 void PicturesTest::arrowPointsItsWay_data()
@@ -354,11 +364,12 @@ void PicturesTest::arrowPointsItsWay_data()
         double dx;
         double dy;
     };
-    const Way ways[] = {{"up", 0, -1},  {"down", 0, 1},  {"gauche", -1, 0},
+    const Way ways[] = {{"up", 0, -1},   {"down", 0, 1}, {"gauche", -1, 0},
                         {"right", 1, 0}, {"up2", 1, -1}, {"down2", -1, 1}};
     for (const Way &way : ways) {
         for (int scale : {1, 2}) {
-            const QString file = QString::fromLatin1(way.name)
+            const QString file =
+                QString::fromLatin1(way.name)
                 + (scale == 2 ? QStringLiteral("@2x.gif") : QStringLiteral(".gif"));
             QTest::newRow(qPrintable(file)) << file << scale << way.dx << way.dy;
         }
@@ -379,7 +390,8 @@ void PicturesTest::arrowPointsItsWay()
 
     // How far the picture reaches from its centre in the arrow's direction.
     const double length = std::hypot(dx, dy);
-    const double reach = (std::abs(dx) * arrow.width() + std::abs(dy) * arrow.height()) / 2.0 / length;
+    const double reach =
+        (std::abs(dx) * arrow.width() + std::abs(dy) * arrow.height()) / 2.0 / length;
 
     double tip = -1e9;
     double tail = 1e9;
@@ -388,7 +400,8 @@ void PicturesTest::arrowPointsItsWay()
         tail = std::min(tail, p.s);
     }
     // The tip reaches the picture's end in its direction, and is pointed.
-    QVERIFY2(tip >= reach - 1.5 * scale, qPrintable(QStringLiteral("tip at %1 of %2").arg(tip).arg(reach)));
+    QVERIFY2(tip >= reach - 1.5 * scale,
+             qPrintable(QStringLiteral("tip at %1 of %2").arg(tip).arg(reach)));
     QVERIFY2(widthAt(points, tip - 1.5 * scale, 1.5 * scale) <= 5 * scale, "blunt tip");
 
     // The widest part, across the barbs, is in the half nearer the tip.
@@ -410,7 +423,10 @@ void PicturesTest::arrowPointsItsWay()
     QVERIFY(widest * 2 < tip - tail);
     const double nearTail = widthAt(points, tail + 3 * scale, bin);
     const double middle = widthAt(points, (tip + tail) / 2 - 0.1 * (tip - tail), bin);
-    QVERIFY2(nearTail > middle, qPrintable(QStringLiteral("shaft %1 at the tail, %2 in the middle").arg(nearTail).arg(middle)));
+    QVERIFY2(
+        nearTail > middle,
+        qPrintable(
+            QStringLiteral("shaft %1 at the tail, %2 in the middle").arg(nearTail).arg(middle)));
     QVERIFY2(widest > 1.8 * nearTail, "no barbs");
 }
 
@@ -424,7 +440,8 @@ void PicturesTest::heartIsWhiteAroundTheDrawing_data()
 void PicturesTest::heartIsWhiteAroundTheDrawing()
 {
     QFETCH(int, scale);
-    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    const QImage heart =
+        load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
     QCOMPARE(heart.size(), QSize(402, 518) * scale);
 
     // A rectangle of 1x pixels, as the pixels that cover it at this scale.
@@ -482,7 +499,8 @@ void PicturesTest::heartFamilyAtPlace_data()
     // Each place is checked on the diagram and on its double-size version.
     const auto add = [](const QString &name, QPoint place, int radius, Family family) {
         QTest::newRow(qPrintable(name)) << 1 << place << radius << int(family);
-        QTest::newRow(qPrintable(name + QStringLiteral(" @2x"))) << 2 << place << radius << int(family);
+        QTest::newRow(qPrintable(name + QStringLiteral(" @2x")))
+            << 2 << place << radius << int(family);
     };
     // Leader-line ends: the structure that the answer box names, with some room around.
     add(QStringLiteral("box 0, side branch at the vena cava"), {56, 91}, 2, Family::Blue);
@@ -508,7 +526,8 @@ void PicturesTest::heartFamilyAtPlace_data()
     // Along the pulmonary artery's arrow, from its tail (lower left) to its tip.
     for (int step = 0; step <= 6; ++step) {
         const QPoint p(196 + 10 * step, 137 - 10 * step);
-        add(QStringLiteral("pulmonary artery at %1, %2").arg(p.x()).arg(p.y()), p, 2, Family::Purple);
+        add(QStringLiteral("pulmonary artery at %1, %2").arg(p.x()).arg(p.y()), p, 2,
+            Family::Purple);
     }
     // The two pulmonary veins, left of their open ends.
     add(QStringLiteral("upper pulmonary vein"), {365, 133}, 2, Family::Blue);
@@ -522,7 +541,8 @@ void PicturesTest::heartFamilyAtPlace()
     QFETCH(int, radius);
     QFETCH(int, family);
 
-    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    const QImage heart =
+        load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
     const QPoint centre = place * scale;
     const int reach = radius * scale;
     for (int y = centre.y() - reach; y <= centre.y() + reach; ++y) {
@@ -539,13 +559,16 @@ void PicturesTest::lowerVeinEdgeUnderLeaderLine()
     // end, the vein's outline or the white just below it; a few pixels up, the vein.
     const QImage heart = load(QStringLiteral("heart.jpg"));
     const Family atEnd = familyOf(heart.pixel(359, 175));
-    QVERIFY2(atEnd == Family::Outline || atEnd == Family::White, describe(heart, 359, 175).constData());
+    QVERIFY2(atEnd == Family::Outline || atEnd == Family::White,
+             describe(heart, 359, 175).constData());
     bool outlineNear = false;
     for (int y = 172; y <= 176; ++y)
         outlineNear = outlineNear || familyOf(heart.pixel(359, y)) == Family::Outline;
     QVERIFY2(outlineNear, "no vein outline by (359, 175)");
-    QVERIFY2(familyOf(heart.pixel(359, 169)) == Family::Blue, describe(heart, 359, 169).constData());
-    QVERIFY2(familyOf(heart.pixel(359, 180)) == Family::White, describe(heart, 359, 180).constData());
+    QVERIFY2(familyOf(heart.pixel(359, 169)) == Family::Blue,
+             describe(heart, 359, 169).constData());
+    QVERIFY2(familyOf(heart.pixel(359, 180)) == Family::White,
+             describe(heart, 359, 180).constData());
 }
 
 void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond_data()
@@ -556,8 +579,10 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond_data()
     QTest::addColumn<int>("endColumn");
     for (int scale : {1, 2}) {
         const char *suffix = scale == 2 ? " @2x" : "";
-        QTest::newRow(qPrintable(QStringLiteral("upper vein") + QLatin1String(suffix))) << scale << 125 << 140 << 378;
-        QTest::newRow(qPrintable(QStringLiteral("lower vein") + QLatin1String(suffix))) << scale << 155 << 173 << 383;
+        QTest::newRow(qPrintable(QStringLiteral("upper vein") + QLatin1String(suffix)))
+            << scale << 125 << 140 << 378;
+        QTest::newRow(qPrintable(QStringLiteral("lower vein") + QLatin1String(suffix)))
+            << scale << 155 << 173 << 383;
     }
 }
 
@@ -568,7 +593,8 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
     QFETCH(int, lastRow);
     QFETCH(int, endColumn);
 
-    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    const QImage heart =
+        load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
     // In pixels of this scale: the vein's first and last rows and its last column.
     const int top = firstRow * scale;
     const int bottom = (lastRow + 1) * scale - 1;
@@ -576,8 +602,10 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
     const int probe = end - 4 * scale;
 
     // The vein fills its rows and no more: white just above and below it at the end.
-    QVERIFY2(isWhite(heart.pixel(probe, top - 2 * scale)), describe(heart, probe, top - 2 * scale).constData());
-    QVERIFY2(isWhite(heart.pixel(probe, bottom + 2 * scale)), describe(heart, probe, bottom + 2 * scale).constData());
+    QVERIFY2(isWhite(heart.pixel(probe, top - 2 * scale)),
+             describe(heart, probe, top - 2 * scale).constData());
+    QVERIFY2(isWhite(heart.pixel(probe, bottom + 2 * scale)),
+             describe(heart, probe, bottom + 2 * scale).constData());
     QVERIFY2(!isWhite(heart.pixel(probe, top), 200), describe(heart, probe, top).constData());
     QVERIFY2(!isWhite(heart.pixel(probe, bottom), 200), describe(heart, probe, bottom).constData());
 
@@ -589,7 +617,8 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
             if (!isWhite(heart.pixel(x, y), 200))
                 last = x;
         }
-        QVERIFY2(last == end, qPrintable(QStringLiteral("row %1 ends at column %2").arg(y).arg(last)));
+        QVERIFY2(last == end,
+                 qPrintable(QStringLiteral("row %1 ends at column %2").arg(y).arg(last)));
         for (int x = end + 1 + scale; x < heart.width(); ++x)
             QVERIFY2(isWhite(heart.pixel(x, y)), describe(heart, x, y).constData());
     }
@@ -614,7 +643,8 @@ void PicturesTest::sideBranchesReachLeftEdge()
     const QImage heart = load(QStringLiteral("heart.jpg"));
     // The branch's open end is drawn from column 5, and the branch is blue all the
     // way from there to the vena cava.
-    QVERIFY2(familyOf(heart.pixel(5, edgeRow)) == Family::Outline, describe(heart, 5, edgeRow).constData());
+    QVERIFY2(familyOf(heart.pixel(5, edgeRow)) == Family::Outline,
+             describe(heart, 5, edgeRow).constData());
     QVERIFY2(isWhite(heart.pixel(3, edgeRow)), describe(heart, 3, edgeRow).constData());
     for (int x = 12; x <= 70; ++x) {
         int blue = 0;
@@ -638,9 +668,10 @@ void PicturesTest::doubleSizeMatchesSingleSize()
     QString doubled = file;
     doubled.insert(doubled.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
     const QImage single = load(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage shrunk = load(doubled)
-                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                              .scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage shrunk =
+        load(doubled)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            .scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QCOMPARE(shrunk.size(), single.size());
     qint64 difference = 0;
     for (int y = 0; y < single.height(); ++y) {
@@ -648,7 +679,7 @@ void PicturesTest::doubleSizeMatchesSingleSize()
             const QRgb a = single.pixel(x, y);
             const QRgb b = shrunk.pixel(x, y);
             difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                          + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
         }
     }
     const double perChannel = double(difference) / (4.0 * single.width() * single.height());
@@ -668,28 +699,34 @@ void PicturesTest::renderedFilesAreUpToDate()
     QVERIFY2(render.waitForFinished(120000), "the render script did not finish");
     const QByteArray errors = render.readAllStandardError();
     if (render.exitStatus() == QProcess::NormalExit && render.exitCode() == 69)
-        QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ") + QString::fromLocal8Bit(errors).trimmed()));
-    QVERIFY2(render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0, errors.constData());
+        QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ")
+                         + QString::fromLocal8Bit(errors).trimmed()));
+    QVERIFY2(render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0,
+             errors.constData());
 
     for (const PictureInfo &picture : pictures) {
         for (int scale : {1, 2}) {
             const QString file = fileName(picture, scale);
             const QImage committed = load(file).convertToFormat(QImage::Format_ARGB32);
-            const QImage fresh = QImage(scratch.filePath(file)).convertToFormat(QImage::Format_ARGB32);
+            const QImage fresh =
+                QImage(scratch.filePath(file)).convertToFormat(QImage::Format_ARGB32);
             QVERIFY2(!fresh.isNull(), qPrintable(file + QStringLiteral(" not rendered")));
-            QVERIFY2(fresh.size() == committed.size(), qPrintable(file + QStringLiteral(": size changed")));
+            QVERIFY2(fresh.size() == committed.size(),
+                     qPrintable(file + QStringLiteral(": size changed")));
             const int tolerance = QByteArray(picture.extension) == "jpg" ? 3 : 0;
             for (int y = 0; y < fresh.height(); ++y) {
                 for (int x = 0; x < fresh.width(); ++x) {
                     const QRgb a = committed.pixel(x, y);
                     const QRgb b = fresh.pixel(x, y);
-                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                            std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                    const int d =
+                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
                     if (d > tolerance) {
-                        QFAIL(qPrintable(file + QStringLiteral(" differs from its source at %1, %2: "
-                                                               "run scripts/render-assets.sh")
-                                                    .arg(x)
-                                                    .arg(y)));
+                        QFAIL(qPrintable(file
+                                         + QStringLiteral(" differs from its source at %1, %2: "
+                                                          "run scripts/render-assets.sh")
+                                               .arg(x)
+                                               .arg(y)));
                     }
                 }
             }
