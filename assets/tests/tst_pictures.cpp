@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -211,6 +212,153 @@ bool isWhite(QRgb pixel, int atLeast = 240)
     return qRed(pixel) >= atLeast && qGreen(pixel) >= atLeast && qBlue(pixel) >= atLeast;
 }
 
+// How far a fresh rendering of the sources may stray from the committed picture. Other
+// versions of rsvg-convert, cairo and Pillow move single edge pixels by a few levels: Debian
+// 12 and 13 differ by at most 4 levels once each pixel is averaged with its neighbours, and by
+// 0.002 levels over the whole picture. An edit of a source changes some place by more, or the
+// whole picture by more on average (the edited-source test below shows which edits).
+constexpr int maxLocalDifference = 8;      // levels per channel, after the 3 x 3 average
+constexpr double maxMeanDifference = 0.05; // levels per channel, over the whole picture
+
+// The picture as the window shows it, over white, as red, green and blue levels.
+std::vector<int> overWhite(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    std::vector<int> levels;
+    levels.reserve(std::size_t(3) * std::size_t(argb.width()) * std::size_t(argb.height()));
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = argb.pixel(x, y);
+            const int alpha = qAlpha(p);
+            for (int level : {qRed(p), qGreen(p), qBlue(p)})
+                levels.push_back((level * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+    return levels;
+}
+
+// Each level averaged with the same channel of the 3 x 3 pixels around it (fewer at the border):
+// sums along the rows first, then down the columns.
+std::vector<double> averaged(const std::vector<int> &levels, int width, int height)
+{
+    const auto at = [width](int x, int y, int channel) {
+        return (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3 + std::size_t(channel);
+    };
+    const auto span = [](int i, int size) {
+        return std::min(size - 1, i + 1) - std::max(0, i - 1) + 1;
+    };
+    std::vector<int> rows(levels.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                int sum = levels[at(x, y, channel)];
+                if (x > 0)
+                    sum += levels[at(x - 1, y, channel)];
+                if (x + 1 < width)
+                    sum += levels[at(x + 1, y, channel)];
+                rows[at(x, y, channel)] = sum;
+            }
+        }
+    }
+    std::vector<double> result(levels.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                int sum = rows[at(x, y, channel)];
+                if (y > 0)
+                    sum += rows[at(x, y - 1, channel)];
+                if (y + 1 < height)
+                    sum += rows[at(x, y + 1, channel)];
+                result[at(x, y, channel)] = double(sum) / (span(x, width) * span(y, height));
+            }
+        }
+    }
+    return result;
+}
+
+// How a fresh rendering differs from the committed picture: on average over the picture, and
+// at the place where the 3 x 3 averages differ most.
+struct Difference {
+    QString unusable; // not rendered, or not at the committed size
+    double mean = 0;
+    double local = 0;
+    QPoint where;
+
+    bool withinTolerance() const
+    {
+        return unusable.isEmpty() && mean <= maxMeanDifference && local <= maxLocalDifference;
+    }
+    QString toString() const
+    {
+        if (!unusable.isEmpty())
+            return unusable;
+        return QStringLiteral("%1 levels on average (at most %2), %3 around %4, %5 (at most %6)")
+            .arg(mean, 0, 'f', 4)
+            .arg(maxMeanDifference)
+            .arg(local, 0, 'f', 1)
+            .arg(where.x())
+            .arg(where.y())
+            .arg(maxLocalDifference);
+    }
+};
+
+Difference renderingDifference(const QImage &committed, const QImage &fresh)
+{
+    Difference difference;
+    if (fresh.isNull()) {
+        difference.unusable = QStringLiteral("not rendered");
+        return difference;
+    }
+    if (fresh.size() != committed.size()) {
+        difference.unusable =
+            QStringLiteral("rendered at %1 x %2").arg(fresh.width()).arg(fresh.height());
+        return difference;
+    }
+    const int width = fresh.width();
+    const int height = fresh.height();
+    const std::vector<int> a = overWhite(committed);
+    const std::vector<int> b = overWhite(fresh);
+
+    double total = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        total += std::abs(a[i] - b[i]);
+    difference.mean = total / double(a.size());
+
+    const std::vector<double> averageA = averaged(a, width, height);
+    const std::vector<double> averageB = averaged(b, width, height);
+    for (std::size_t i = 0; i < averageA.size(); ++i) {
+        const double local = std::abs(averageA[i] - averageB[i]);
+        if (local > difference.local) {
+            difference.local = local;
+            const auto pixel = qsizetype(i / 3);
+            difference.where = QPoint(int(pixel % width), int(pixel / width));
+        }
+    }
+    return difference;
+}
+
+// Runs scripts/render-assets.sh: 69 means its drawing tools are missing.
+struct RenderResult {
+    bool toolsMissing = false;
+    QString error;
+};
+
+RenderResult renderSources(const QString &outDir, const QString &sourceDir)
+{
+    QProcess render;
+    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), outDir, sourceDir});
+    if (!render.waitForStarted())
+        return {true, QStringLiteral("bash not found")};
+    if (!render.waitForFinished(120000))
+        return {false, QStringLiteral("the render script did not finish")};
+    const QString errors = QString::fromLocal8Bit(render.readAllStandardError()).trimmed();
+    if (render.exitStatus() == QProcess::NormalExit && render.exitCode() == 69)
+        return {true, errors};
+    if (render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0)
+        return {false, errors};
+    return {};
+}
+
 } // namespace
 
 class PicturesTest : public QObject
@@ -238,6 +386,8 @@ private slots:
     void doubleSizeMatchesSingleSize_data();
     void doubleSizeMatchesSingleSize();
     void renderedFilesAreUpToDate();
+    void editedSourceIsCaught_data();
+    void editedSourceIsCaught();
 };
 
 void PicturesTest::sizesAndFormats_data()
@@ -688,47 +838,112 @@ void PicturesTest::doubleSizeMatchesSingleSize()
 
 void PicturesTest::renderedFilesAreUpToDate()
 {
-    // Renders the sources again into a scratch folder and compares: the GIFs pixel for
-    // pixel, the JPEGs within a small tolerance for the encoder.
+    // Renders the sources again into a scratch folder: every committed picture must be what
+    // its source gives, within the tolerance for other versions of the drawing tools.
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    QProcess render;
-    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), scratch.path()});
-    if (!render.waitForStarted())
-        QSKIP("bash not found, the rendered files were not checked against their sources");
-    QVERIFY2(render.waitForFinished(120000), "the render script did not finish");
-    const QByteArray errors = render.readAllStandardError();
-    if (render.exitStatus() == QProcess::NormalExit && render.exitCode() == 69)
+    const RenderResult render = renderSources(scratch.path(), sourceDir);
+    if (render.toolsMissing)
         QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ")
-                         + QString::fromLocal8Bit(errors).trimmed()));
-    QVERIFY2(render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0,
-             errors.constData());
+                         + render.error));
+    QVERIFY2(render.error.isEmpty(), qPrintable(render.error));
 
     for (const PictureInfo &picture : pictures) {
         for (int scale : {1, 2}) {
             const QString file = fileName(picture, scale);
-            const QImage committed = load(file).convertToFormat(QImage::Format_ARGB32);
-            const QImage fresh =
-                QImage(scratch.filePath(file)).convertToFormat(QImage::Format_ARGB32);
-            QVERIFY2(!fresh.isNull(), qPrintable(file + QStringLiteral(" not rendered")));
-            QVERIFY2(fresh.size() == committed.size(),
-                     qPrintable(file + QStringLiteral(": size changed")));
-            const int tolerance = QByteArray(picture.extension) == "jpg" ? 3 : 0;
-            for (int y = 0; y < fresh.height(); ++y) {
-                for (int x = 0; x < fresh.width(); ++x) {
-                    const QRgb a = committed.pixel(x, y);
-                    const QRgb b = fresh.pixel(x, y);
-                    const int d =
-                        std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                    if (d > tolerance) {
-                        QFAIL(qPrintable(file
-                                         + QStringLiteral(" differs from its source at %1, %2: "
-                                                          "run scripts/render-assets.sh")
-                                               .arg(x)
-                                               .arg(y)));
-                    }
-                }
+            const Difference difference =
+                renderingDifference(load(file), QImage(scratch.filePath(file)));
+            QVERIFY2(difference.withinTolerance(),
+                     qPrintable(file + QStringLiteral(" is not what its source gives (")
+                                + difference.toString()
+                                + QStringLiteral("): run scripts/render-assets.sh")));
+            if (difference.mean > 0)
+                qInfo("%s: %s", qPrintable(file), qPrintable(difference.toString()));
+        }
+    }
+}
+
+void PicturesTest::editedSourceIsCaught_data()
+{
+    // Small edits of a source, each of a kind that changes what the pupil sees, and the
+    // picture whose two sizes must then no longer match.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("a vein's open end one pixel further right")
+        << "heart.svg"
+        << R"svg(<ellipse cx="381.5" cy="164.5")svg"
+        << R"svg(<ellipse cx="382.5" cy="164.5")svg"
+        << "heart";
+    QTest::newRow("a papillary muscle one pixel higher") << "heart.svg"
+                                                         << "M 146,410 C 148,398"
+                                                         << "M 146,409 C 148,397"
+                                                         << "heart";
+    QTest::newRow("the cords a third of a pixel wider")
+        << "heart.svg"
+        << R"svg(stroke="rgb(250,240,226)" stroke-width="1.2")svg"
+        << R"svg(stroke="rgb(250,240,226)" stroke-width="1.6")svg"
+        << "heart";
+    QTest::newRow("the vena cava's blue 16 levels darker")
+        << "heart.svg"
+        << R"svg(stroke="rgb(64,108,212)" stroke-width="44")svg"
+        << R"svg(stroke="rgb(64,108,196)" stroke-width="44")svg"
+        << "heart";
+    QTest::newRow("an arrow's tip one pixel lower") << "up.svg"
+                                                    << "M 20,1.2"
+                                                    << "M 20,2.2"
+                                                    << "up";
+    QTest::newRow("an arrow's outline 8 levels lighter") << "up.svg"
+                                                         << R"svg(stroke="rgb(0,132,0)")svg"
+                                                         << R"svg(stroke="rgb(0,140,0)")svg"
+                                                         << "up";
+}
+
+void PicturesTest::editedSourceIsCaught()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, picture);
+
+    // A copy of the sources with the one edit, rendered into a scratch folder.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QDir sources(sourceDir);
+    for (const QString &svg : sources.entryList({QStringLiteral("*.svg")}, QDir::Files))
+        QVERIFY(QFile::copy(sources.filePath(svg), scratch.filePath(svg)));
+    QFile edited(scratch.filePath(source));
+    QVERIFY(edited.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(edited.readAll());
+    edited.close();
+    QCOMPARE(text.count(before), 1);
+    text.replace(before, after);
+    QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write(text.toUtf8());
+    edited.close();
+
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    const RenderResult render = renderSources(out, scratch.path());
+    if (render.toolsMissing)
+        QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ")
+                         + render.error));
+    QVERIFY2(render.error.isEmpty(), qPrintable(render.error));
+
+    // The edited picture no longer matches, at either size; every other one still does.
+    for (const PictureInfo &info : pictures) {
+        for (int scale : {1, 2}) {
+            const QString file = fileName(info, scale);
+            const Difference difference =
+                renderingDifference(load(file), QImage(QDir(out).filePath(file)));
+            if (QLatin1String(info.name) == picture) {
+                QVERIFY2(
+                    !difference.withinTolerance(),
+                    qPrintable(file + QStringLiteral(" still matches: ") + difference.toString()));
+                qInfo("%s: %s", qPrintable(file), qPrintable(difference.toString()));
+            } else {
+                QVERIFY2(difference.withinTolerance(),
+                         qPrintable(file + QStringLiteral(": ") + difference.toString()));
             }
         }
     }
