@@ -9,21 +9,23 @@ BUILD_PACKAGES=(
     fonts-dejavu-core fonts-dejavu-extra
 )
 
-# What the test suite needs on top: a virtual X server with a small window manager,
-# the French locale so the program can be seen as a French machine shows it, and the
-# drawing tools that check the committed pictures are up to date with their sources.
+# What the Debug test suite needs on top: a virtual X server with a small window manager,
+# the French locale so the program can be seen as a French machine shows it, the drawing
+# tools that check the committed pictures are up to date with their sources, and valgrind
+# for the leak check of a whole exercise.
 TEST_PACKAGES=(
     xvfb xauth openbox x11-utils locales
     librsvg2-bin python3-pil
+    valgrind
 )
 
-# The reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz target,
-# clang-tidy for the static checks, valgrind for the leak check of a whole exercise.
+# The other reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz
+# target, clang-tidy for the static checks.
 FUZZ_PACKAGES=(
     clang libclang-rt-dev
 )
 CHECK_PACKAGES=(
-    clang-tidy valgrind
+    clang-tidy
 )
 
 # The desktop checks: validators for the menu entry and the metainfo, and the accessibility bus
