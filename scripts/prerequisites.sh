@@ -51,9 +51,11 @@ install_missing_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    # Two of these scripts may run at once (CI prepares Debian 13 while the suite runs): the
+    # second waits for the first instead of failing on apt's lock.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive flock /tmp/legender-schema-packages.lock \
+        sh -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' \
+        install-missing-packages "${missing[@]}"
 }
 
 ensure_french_locale() {
