@@ -11,11 +11,11 @@ BUILD_PACKAGES=(
 
 # What the Debug test suite needs on top: a virtual X server with a small window manager,
 # the French locale so the program can be seen as a French machine shows it, the drawing
-# tools that check the committed pictures are up to date with their sources, and valgrind
-# for the leak check of a whole exercise.
+# tools that check the committed pictures are up to date with their sources, ImageMagick for
+# the screenshot, and valgrind for the leak check of a whole exercise.
 TEST_PACKAGES=(
     xvfb xauth openbox x11-utils locales
-    librsvg2-bin python3-pil
+    librsvg2-bin python3-pil imagemagick
     valgrind
 )
 
