@@ -48,7 +48,8 @@ root_tar="$cache/root.tar"
 if [ ! -f "$root_tar" ]; then
     started=$(date +%s)
     echo "== Building a minimal Debian 13 root (once; cached in $cache)"
-    mmdebstrap --quiet --variant=minbase --mode=root trixie "$root_tar.new" \
+    rm -rf "$root_tar" "$root_tar.new"
+    mmdebstrap --quiet --variant=minbase --mode=root --format=tar trixie "$root_tar.new" \
         "deb http://deb.debian.org/debian trixie main" \
         "deb http://deb.debian.org/debian trixie-updates main" \
         "deb http://deb.debian.org/debian-security trixie-security main"
