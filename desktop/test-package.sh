@@ -77,7 +77,9 @@ report="$(desktop-file-validate "/usr/share/applications/$app_id.desktop" 2>&1 |
 
 # Start the installed program as the menu would, on a virtual X server, and look for its window.
 window_report="$(mktemp)"
-xvfb-run -a -s "-screen 0 1024x768x24" env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb \
+# -noreset: the polls below connect and leave, and must not make the server reset under the
+# program while it connects.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb \
     bash -c '
         program="$1"; title="$2"
         "$program" >/dev/null 2>&1 &

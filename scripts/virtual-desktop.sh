@@ -12,7 +12,9 @@
 # Runs under xvfb-run, which picks a free display, waits until the server accepts connections,
 # gives it an authority file and stops it once this ends. It starts openbox, waits until it has
 # taken the screen over (windows are activated only then), reports the display, and lasts as
-# long as the calling shell, or until stop_virtual_desktop asks it to end.
+# long as the calling shell, or until stop_virtual_desktop asks it to end. The server runs with
+# -noreset: by default it resets when its last client leaves, and a client that connects just
+# then is turned away, as openbox was now and then while the readiness check's xprop left.
 # Arguments: the calling shell's process id, the folder to report in.
 virtual_desktop_session='
     owner="$1" folder="$2"
@@ -51,7 +53,7 @@ start_virtual_desktop() {
     # The folder goes once xvfb-run has stopped the server; after a failure, the log in it is
     # shown below first.
     (
-        xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24" \
+        xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -noreset" \
             --error-file="$virtual_desktop_folder/log" \
             bash -c "$virtual_desktop_session" virtual-desktop "$caller" "$virtual_desktop_folder" \
             >>"$virtual_desktop_folder/log" 2>&1 &&
