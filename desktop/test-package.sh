@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, starts the installed program on a
-# virtual X server, checks its window, menu entry, icon and metainfo, then removes the package
-# and checks that nothing of it is left. It changes the system, so it needs root or sudo; without
+# Builds the Debian package, checks it with lintian, installs it on this machine, starts the
+# installed program on a virtual X server, checks its window, menu entry, icon and metainfo,
+# then removes the package and checks that nothing of it is left. It changes the system, so it needs root or sudo; without
 # either it says so and skips. It leaves alone a machine where the package is already installed.
 set -euo pipefail
 
@@ -26,11 +26,22 @@ fi
 
 # shellcheck source=../scripts/prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages xvfb xauth x11-utils desktop-file-utils appstream dpkg-dev file
+install_missing_packages xvfb xauth x11-utils desktop-file-utils appstream lintian
 
 deb="$("$root/scripts/package.sh" | tail -n 1)"
 echo "test-package: built $deb"
-echo "test-package: depends on $(dpkg-deb -f "$deb" Depends)"
+echo "test-package: depends on $(dpkg-deb -f "$deb" Depends 2>/dev/null)"
+echo "test-package: recommends $(dpkg-deb -f "$deb" Recommends 2>/dev/null)"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Every remark lintian has (info and pedantic ones too) is shown; errors and warnings fail. The
+# README explains the remarks that are kept and the overrides the package carries.
+lintian_report="$(lintian --pedantic --display-info "$deb" 2>/dev/null || true)"
+echo "test-package: $(lintian --version) on $deb: ${lintian_report:-nothing to report}"
+[ -z "$lintian_report" ] || sed 's/^/test-package:   /' <<<"$lintian_report"
+! grep -qE '^[EW]: ' <<<"$lintian_report" || fail "lintian reports errors or warnings"
 
 installed=0
 remove_package() {
@@ -39,14 +50,14 @@ remove_package() {
 cleanup() { [ "$installed" -eq 0 ] || remove_package || true; }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "$deb" >/dev/null
 installed=1
 dpkg-query -W -f='${Status}' "$package_name" | grep -q "install ok installed" \
     || fail "the package is not installed"
+# Every later apt or dpkg run reads the package's record: it must read without a warning.
+dpkg_warnings="$(dpkg-query --status "$package_name" 2>&1 >/dev/null)"
+[ -z "$dpkg_warnings" ] || fail "dpkg warns about the installed package: $dpkg_warnings"
 
 files=("$program" "/usr/share/applications/$app_id.desktop"
     "/usr/share/metainfo/$app_id.metainfo.xml"
@@ -58,7 +69,7 @@ for file in "${files[@]}"; do
 done
 report="$(desktop-file-validate "/usr/share/applications/$app_id.desktop" 2>&1 || true)"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
-appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null \
+"$root/desktop/validate-metainfo.sh" "/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null \
     || fail "appstreamcli rejects the installed metainfo"
 # The menu finds the program by the entry's Exec on the PATH.
 [ "$(command -v "$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")")" = "$program" ] \
@@ -66,7 +77,9 @@ appstreamcli validate --no-net "/usr/share/metainfo/$app_id.metainfo.xml" >/dev/
 
 # Start the installed program as the menu would, on a virtual X server, and look for its window.
 window_report="$(mktemp)"
-xvfb-run -a -s "-screen 0 1024x768x24" env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb \
+# -noreset: the polls below connect and leave, and must not make the server reset under the
+# program while it connects.
+xvfb-run -a -s "-screen 0 1024x768x24 -noreset" env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=xcb \
     bash -c '
         program="$1"; title="$2"
         "$program" >/dev/null 2>&1 &

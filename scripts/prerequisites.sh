@@ -1,34 +1,37 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are still missing.
 # A second call finds everything in place and installs nothing.
 
-# What a build of the exercise needs.
+# What a build of the exercise needs; dpkg-dev gives the Release build Debian's hardening flags
+# and makes the Debian package.
 BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-dejavu-core fonts-dejavu-extra
 )
 
-# What the test suite needs on top: a virtual X server with a small window manager,
-# the French locale so the program can be seen as a French machine shows it, and the
-# drawing tools that check the committed pictures are up to date with their sources.
+# What the Debug test suite needs on top: a virtual X server with a small window manager,
+# the French locale so the program can be seen as a French machine shows it, the drawing
+# tools that check the committed pictures are up to date with their sources, ImageMagick for
+# the screenshot, and valgrind for the leak check of a whole exercise.
 TEST_PACKAGES=(
     xvfb xauth openbox x11-utils locales
-    librsvg2-bin python3-pil
+    librsvg2-bin python3-pil imagemagick
+    valgrind
 )
 
-# The reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz target,
-# clang-tidy for the static checks, valgrind for the leak check of a whole exercise.
+# The other reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz
+# target, clang-tidy for the static checks.
 FUZZ_PACKAGES=(
     clang libclang-rt-dev
 )
 CHECK_PACKAGES=(
-    clang-tidy valgrind
+    clang-tidy
 )
 
-# The desktop checks: validators for the menu entry and the metainfo, the accessibility bus
-# with an AT-SPI client, dpkg-shlibdeps and file for the Debian package.
+# The desktop checks: validators for the menu entry and the metainfo, and the accessibility bus
+# with an AT-SPI client.
 DESKTOP_PACKAGES=(
-    desktop-file-utils appstream dpkg-dev file dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+    desktop-file-utils appstream dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 # The Windows edition (scripts/windows.sh): MinGW-w64 with POSIX threads, Debian's qt6-base
@@ -56,9 +59,11 @@ install_missing_packages() {
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    # Two of these scripts may run at once (CI prepares Debian 13 while the suite runs): the
+    # second waits for the first instead of failing on apt's lock.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive flock /tmp/legender-schema-packages.lock \
+        sh -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' \
+        install-missing-packages "${missing[@]}"
 }
 
 ensure_french_locale() {

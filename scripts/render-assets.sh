@@ -2,16 +2,17 @@
 # Renders the exercise pictures from their SVG sources in assets/:
 #   heart.svg            -> heart.jpg  and heart@2x.jpg
 #   up.svg, down.svg ... -> up.gif     and up@2x.gif ...
-# Usage: scripts/render-assets.sh [OUTDIR]   (default: the assets folder itself)
+# Usage: scripts/render-assets.sh [OUTDIR [SOURCEDIR]]   (default: the assets folder itself, for both)
 #
 # Needs rsvg-convert (Debian package librsvg2-bin) and Pillow for /usr/bin/python3
-# (python3-pil); without them it exits with status 69. The output depends only on the sources and those tools, so rendering
-# twice gives the same pixels.
+# (python3-pil); without them it exits with status 69. The output depends only on the sources
+# and those tools, so rendering twice gives the same pixels; other versions of the tools may
+# move a few edge pixels (the pictures test allows for that).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-src="$root/assets"
-out="${1:-$src}"
+out="${1:-$root/assets}"
+src="${2:-$root/assets}"
 python=/usr/bin/python3
 
 if ! command -v rsvg-convert >/dev/null 2>&1; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the exercise (Release) and starts it.
-# With no display, it starts it on a virtual X server, saves a screenshot and closes it.
+# Installs what is missing, builds the exercise (Release; the program alone, not the tests and
+# benchmarks) and starts it. With no display, it starts it on a virtual X server, saves a
+# screenshot and closes it.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,7 +12,7 @@ install_missing_packages "${BUILD_PACKAGES[@]}"
 
 cd "$root"
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset program
 
 program="$root/build/release/window/legender-schema"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

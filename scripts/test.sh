@@ -1,19 +1,37 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Debug configuration and runs the whole test suite.
+# Installs what is missing, builds the Debug configuration and runs the test suite.
+# Usage: scripts/test.sh [--quick]
+#   --quick  the Debug test suite alone, for day-to-day work (a few minutes once built)
+#   (none)   the Debug test suite, then the reliability gates and the Debian package's check:
+#            before merging a change, and in CI
 set -euo pipefail
+
+quick=0
+case "${1:-}" in
+    --quick) quick=1 ;;
+    "") ;;
+    *) echo "Usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
 
-install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
-    "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+if [ "$quick" -eq 1 ]; then
+    install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
+else
+    install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
+        "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+fi
 ensure_french_locale
 
 cd "$root"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
+if [ "$quick" -eq 1 ]; then
+    exit 0
+fi
 
 # The reliability gates (the README's section on them): the same suite under AddressSanitizer,
 # UBSan and LeakSanitizer, a minute of fuzzing the rules, and clang-tidy.
@@ -25,5 +43,5 @@ ctest --preset asan
 "$root/scripts/tidy.sh"
 
 # Not a CTest: it installs the Debian package on this machine and removes it again.
-echo "== Debian package: build, install, start, remove =="
+echo "== Debian package: build, lintian, install, start, remove =="
 "$root/desktop/test-package.sh"

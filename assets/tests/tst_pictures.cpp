@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -38,13 +39,20 @@ enum class Family { White, Outline, Blue, Red, Purple, Wall, Other };
 const char *nameOf(Family family)
 {
     switch (family) {
-    case Family::White: return "white";
-    case Family::Outline: return "outline";
-    case Family::Blue: return "blue";
-    case Family::Red: return "red";
-    case Family::Purple: return "purple";
-    case Family::Wall: return "wall";
-    case Family::Other: return "other";
+    case Family::White:
+        return "white";
+    case Family::Outline:
+        return "outline";
+    case Family::Blue:
+        return "blue";
+    case Family::Red:
+        return "red";
+    case Family::Purple:
+        return "purple";
+    case Family::Wall:
+        return "wall";
+    case Family::Other:
+        return "other";
     }
     return "?";
 }
@@ -73,8 +81,8 @@ QByteArray describe(const QImage &image, int x, int y)
 {
     const QRgb p = image.pixel(x, y);
     return QByteArray("(") + QByteArray::number(x) + ", " + QByteArray::number(y) + ") is rgb("
-        + QByteArray::number(qRed(p)) + ", " + QByteArray::number(qGreen(p)) + ", "
-        + QByteArray::number(qBlue(p)) + "), " + nameOf(familyOf(p));
+           + QByteArray::number(qRed(p)) + ", " + QByteArray::number(qGreen(p)) + ", "
+           + QByteArray::number(qBlue(p)) + "), " + nameOf(familyOf(p));
 }
 
 // Picture names with their size at 1x.
@@ -86,15 +94,15 @@ struct PictureInfo {
 };
 
 const PictureInfo pictures[] = {
-    {"heart", "jpg", 402, 518}, {"up", "gif", 40, 88},      {"down", "gif", 40, 88},
-    {"gauche", "gif", 85, 34},  {"right", "gif", 85, 34},   {"up2", "gif", 69, 69},
+    {"heart", "jpg", 402, 518}, {"up", "gif", 40, 88},    {"down", "gif", 40, 88},
+    {"gauche", "gif", 85, 34},  {"right", "gif", 85, 34}, {"up2", "gif", 69, 69},
     {"down2", "gif", 69, 69},
 };
 
 QString fileName(const PictureInfo &picture, int scale)
 {
     return QString::fromLatin1(picture.name) + (scale == 2 ? QStringLiteral("@2x") : QString())
-        + QLatin1Char('.') + QString::fromLatin1(picture.extension);
+           + QLatin1Char('.') + QString::fromLatin1(picture.extension);
 }
 
 // The parts of a GIF file's structure that QImage does not tell.
@@ -133,21 +141,21 @@ GifStructure parseGif(const QByteArray &data)
     };
     while (at < data.size()) {
         const unsigned char introducer = byte(at);
-        if (introducer == 0x3B)  // trailer
+        if (introducer == 0x3B) // trailer
             return gif;
-        if (introducer == 0x21 && at + 1 < data.size()) {  // extension
+        if (introducer == 0x21 && at + 1 < data.size()) { // extension
             const unsigned char label = byte(at + 1);
             if (label == 0xF9 && at + 6 < data.size() && (byte(at + 3) & 0x01))
                 gif.transparentIndex = byte(at + 6);
             at += 2;
             skipSubBlocks();
-        } else if (introducer == 0x2C && at + 9 < data.size()) {  // image
+        } else if (introducer == 0x2C && at + 9 < data.size()) { // image
             ++gif.frames;
             const unsigned char imagePacked = byte(at + 9);
             at += 10;
             if (imagePacked & 0x80)
                 at += 3 * (qsizetype(1) << ((imagePacked & 0x07) + 1));
-            ++at;  // LZW minimum code size
+            ++at; // LZW minimum code size
             skipSubBlocks();
         } else {
             gif.error = QStringLiteral("unexpected block");
@@ -204,9 +212,157 @@ bool isWhite(QRgb pixel, int atLeast = 240)
     return qRed(pixel) >= atLeast && qGreen(pixel) >= atLeast && qBlue(pixel) >= atLeast;
 }
 
-}  // namespace
+// How far a fresh rendering of the sources may stray from the committed picture. Other
+// versions of rsvg-convert, cairo and Pillow move single edge pixels by a few levels: Debian
+// 12 and 13 differ by at most 4 levels once each pixel is averaged with its neighbours, and by
+// 0.002 levels over the whole picture. An edit of a source changes some place by more, or the
+// whole picture by more on average (the edited-source test below shows which edits).
+constexpr int maxLocalDifference = 8;      // levels per channel, after the 3 x 3 average
+constexpr double maxMeanDifference = 0.05; // levels per channel, over the whole picture
 
-class PicturesTest : public QObject {
+// The picture as the window shows it, over white, as red, green and blue levels.
+std::vector<int> overWhite(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    std::vector<int> levels;
+    levels.reserve(std::size_t(3) * std::size_t(argb.width()) * std::size_t(argb.height()));
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = argb.pixel(x, y);
+            const int alpha = qAlpha(p);
+            for (int level : {qRed(p), qGreen(p), qBlue(p)})
+                levels.push_back((level * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+    return levels;
+}
+
+// Each level averaged with the same channel of the 3 x 3 pixels around it (fewer at the border):
+// sums along the rows first, then down the columns.
+std::vector<double> averaged(const std::vector<int> &levels, int width, int height)
+{
+    const auto at = [width](int x, int y, int channel) {
+        return (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3 + std::size_t(channel);
+    };
+    const auto span = [](int i, int size) {
+        return std::min(size - 1, i + 1) - std::max(0, i - 1) + 1;
+    };
+    std::vector<int> rows(levels.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                int sum = levels[at(x, y, channel)];
+                if (x > 0)
+                    sum += levels[at(x - 1, y, channel)];
+                if (x + 1 < width)
+                    sum += levels[at(x + 1, y, channel)];
+                rows[at(x, y, channel)] = sum;
+            }
+        }
+    }
+    std::vector<double> result(levels.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                int sum = rows[at(x, y, channel)];
+                if (y > 0)
+                    sum += rows[at(x, y - 1, channel)];
+                if (y + 1 < height)
+                    sum += rows[at(x, y + 1, channel)];
+                result[at(x, y, channel)] = double(sum) / (span(x, width) * span(y, height));
+            }
+        }
+    }
+    return result;
+}
+
+// How a fresh rendering differs from the committed picture: on average over the picture, and
+// at the place where the 3 x 3 averages differ most.
+struct Difference {
+    QString unusable; // not rendered, or not at the committed size
+    double mean = 0;
+    double local = 0;
+    QPoint where;
+
+    bool withinTolerance() const
+    {
+        return unusable.isEmpty() && mean <= maxMeanDifference && local <= maxLocalDifference;
+    }
+    QString toString() const
+    {
+        if (!unusable.isEmpty())
+            return unusable;
+        return QStringLiteral("%1 levels on average (at most %2), %3 around %4, %5 (at most %6)")
+            .arg(mean, 0, 'f', 4)
+            .arg(maxMeanDifference)
+            .arg(local, 0, 'f', 1)
+            .arg(where.x())
+            .arg(where.y())
+            .arg(maxLocalDifference);
+    }
+};
+
+Difference renderingDifference(const QImage &committed, const QImage &fresh)
+{
+    Difference difference;
+    if (fresh.isNull()) {
+        difference.unusable = QStringLiteral("not rendered");
+        return difference;
+    }
+    if (fresh.size() != committed.size()) {
+        difference.unusable =
+            QStringLiteral("rendered at %1 x %2").arg(fresh.width()).arg(fresh.height());
+        return difference;
+    }
+    const int width = fresh.width();
+    const int height = fresh.height();
+    const std::vector<int> a = overWhite(committed);
+    const std::vector<int> b = overWhite(fresh);
+
+    double total = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        total += std::abs(a[i] - b[i]);
+    difference.mean = total / double(a.size());
+
+    const std::vector<double> averageA = averaged(a, width, height);
+    const std::vector<double> averageB = averaged(b, width, height);
+    for (std::size_t i = 0; i < averageA.size(); ++i) {
+        const double local = std::abs(averageA[i] - averageB[i]);
+        if (local > difference.local) {
+            difference.local = local;
+            const auto pixel = qsizetype(i / 3);
+            difference.where = QPoint(int(pixel % width), int(pixel / width));
+        }
+    }
+    return difference;
+}
+
+// Runs scripts/render-assets.sh: 69 means its drawing tools are missing.
+struct RenderResult {
+    bool toolsMissing = false;
+    QString error;
+};
+
+RenderResult renderSources(const QString &outDir, const QString &sourceDir)
+{
+    QProcess render;
+    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), outDir, sourceDir});
+    if (!render.waitForStarted())
+        return {true, QStringLiteral("bash not found")};
+    if (!render.waitForFinished(120000))
+        return {false, QStringLiteral("the render script did not finish")};
+    const QString errors = QString::fromLocal8Bit(render.readAllStandardError()).trimmed();
+    if (render.exitStatus() == QProcess::NormalExit && render.exitCode() == 69)
+        return {true, errors};
+    if (render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0)
+        return {false, errors};
+    return {};
+}
+
+} // namespace
+
+class PicturesTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -230,6 +386,8 @@ private slots:
     void doubleSizeMatchesSingleSize_data();
     void doubleSizeMatchesSingleSize();
     void renderedFilesAreUpToDate();
+    void editedSourceIsCaught_data();
+    void editedSourceIsCaught();
 };
 
 void PicturesTest::sizesAndFormats_data()
@@ -241,8 +399,7 @@ void PicturesTest::sizesAndFormats_data()
         for (int scale : {1, 2}) {
             const QString file = fileName(picture, scale);
             QTest::newRow(qPrintable(file))
-                << file
-                << QByteArray(QByteArray(picture.extension) == "jpg" ? "jpeg" : "gif")
+                << file << QByteArray(QByteArray(picture.extension) == "jpg" ? "jpeg" : "gif")
                 << QSize(picture.width * scale, picture.height * scale);
         }
     }
@@ -337,10 +494,13 @@ void PicturesTest::gifPaletteAndTransparency()
     QVERIFY2(transparent > opaque, "the arrow covers more than half its picture");
     // The outline takes a good share of a thin arrow's pixels, the shaded greens most
     // of the rest, and the highlights only a few.
-    QVERIFY2(outline * 12 >= opaque, qPrintable(QStringLiteral("outline %1 of %2").arg(outline).arg(opaque)));
-    QVERIFY2(shadedFill * 2 >= opaque - outline, qPrintable(QStringLiteral("fill %1 of %2").arg(shadedFill).arg(opaque - outline)));
+    QVERIFY2(outline * 12 >= opaque,
+             qPrintable(QStringLiteral("outline %1 of %2").arg(outline).arg(opaque)));
+    QVERIFY2(shadedFill * 2 >= opaque - outline,
+             qPrintable(QStringLiteral("fill %1 of %2").arg(shadedFill).arg(opaque - outline)));
     QVERIFY2(nearWhite > 0, "no highlight");
-    QVERIFY2(nearWhite * 8 <= opaque, qPrintable(QStringLiteral("highlights %1 of %2").arg(nearWhite).arg(opaque)));
+    QVERIFY2(nearWhite * 8 <= opaque,
+             qPrintable(QStringLiteral("highlights %1 of %2").arg(nearWhite).arg(opaque)));
 }
 
 void PicturesTest::arrowPointsItsWay_data()
@@ -354,11 +514,12 @@ void PicturesTest::arrowPointsItsWay_data()
         double dx;
         double dy;
     };
-    const Way ways[] = {{"up", 0, -1},  {"down", 0, 1},  {"gauche", -1, 0},
+    const Way ways[] = {{"up", 0, -1},   {"down", 0, 1}, {"gauche", -1, 0},
                         {"right", 1, 0}, {"up2", 1, -1}, {"down2", -1, 1}};
     for (const Way &way : ways) {
         for (int scale : {1, 2}) {
-            const QString file = QString::fromLatin1(way.name)
+            const QString file =
+                QString::fromLatin1(way.name)
                 + (scale == 2 ? QStringLiteral("@2x.gif") : QStringLiteral(".gif"));
             QTest::newRow(qPrintable(file)) << file << scale << way.dx << way.dy;
         }
@@ -379,7 +540,8 @@ void PicturesTest::arrowPointsItsWay()
 
     // How far the picture reaches from its centre in the arrow's direction.
     const double length = std::hypot(dx, dy);
-    const double reach = (std::abs(dx) * arrow.width() + std::abs(dy) * arrow.height()) / 2.0 / length;
+    const double reach =
+        (std::abs(dx) * arrow.width() + std::abs(dy) * arrow.height()) / 2.0 / length;
 
     double tip = -1e9;
     double tail = 1e9;
@@ -388,7 +550,8 @@ void PicturesTest::arrowPointsItsWay()
         tail = std::min(tail, p.s);
     }
     // The tip reaches the picture's end in its direction, and is pointed.
-    QVERIFY2(tip >= reach - 1.5 * scale, qPrintable(QStringLiteral("tip at %1 of %2").arg(tip).arg(reach)));
+    QVERIFY2(tip >= reach - 1.5 * scale,
+             qPrintable(QStringLiteral("tip at %1 of %2").arg(tip).arg(reach)));
     QVERIFY2(widthAt(points, tip - 1.5 * scale, 1.5 * scale) <= 5 * scale, "blunt tip");
 
     // The widest part, across the barbs, is in the half nearer the tip.
@@ -410,7 +573,10 @@ void PicturesTest::arrowPointsItsWay()
     QVERIFY(widest * 2 < tip - tail);
     const double nearTail = widthAt(points, tail + 3 * scale, bin);
     const double middle = widthAt(points, (tip + tail) / 2 - 0.1 * (tip - tail), bin);
-    QVERIFY2(nearTail > middle, qPrintable(QStringLiteral("shaft %1 at the tail, %2 in the middle").arg(nearTail).arg(middle)));
+    QVERIFY2(
+        nearTail > middle,
+        qPrintable(
+            QStringLiteral("shaft %1 at the tail, %2 in the middle").arg(nearTail).arg(middle)));
     QVERIFY2(widest > 1.8 * nearTail, "no barbs");
 }
 
@@ -424,7 +590,8 @@ void PicturesTest::heartIsWhiteAroundTheDrawing_data()
 void PicturesTest::heartIsWhiteAroundTheDrawing()
 {
     QFETCH(int, scale);
-    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    const QImage heart =
+        load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
     QCOMPARE(heart.size(), QSize(402, 518) * scale);
 
     // A rectangle of 1x pixels, as the pixels that cover it at this scale.
@@ -482,7 +649,8 @@ void PicturesTest::heartFamilyAtPlace_data()
     // Each place is checked on the diagram and on its double-size version.
     const auto add = [](const QString &name, QPoint place, int radius, Family family) {
         QTest::newRow(qPrintable(name)) << 1 << place << radius << int(family);
-        QTest::newRow(qPrintable(name + QStringLiteral(" @2x"))) << 2 << place << radius << int(family);
+        QTest::newRow(qPrintable(name + QStringLiteral(" @2x")))
+            << 2 << place << radius << int(family);
     };
     // Leader-line ends: the structure that the answer box names, with some room around.
     add(QStringLiteral("box 0, side branch at the vena cava"), {56, 91}, 2, Family::Blue);
@@ -508,7 +676,8 @@ void PicturesTest::heartFamilyAtPlace_data()
     // Along the pulmonary artery's arrow, from its tail (lower left) to its tip.
     for (int step = 0; step <= 6; ++step) {
         const QPoint p(196 + 10 * step, 137 - 10 * step);
-        add(QStringLiteral("pulmonary artery at %1, %2").arg(p.x()).arg(p.y()), p, 2, Family::Purple);
+        add(QStringLiteral("pulmonary artery at %1, %2").arg(p.x()).arg(p.y()), p, 2,
+            Family::Purple);
     }
     // The two pulmonary veins, left of their open ends.
     add(QStringLiteral("upper pulmonary vein"), {365, 133}, 2, Family::Blue);
@@ -522,7 +691,8 @@ void PicturesTest::heartFamilyAtPlace()
     QFETCH(int, radius);
     QFETCH(int, family);
 
-    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    const QImage heart =
+        load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
     const QPoint centre = place * scale;
     const int reach = radius * scale;
     for (int y = centre.y() - reach; y <= centre.y() + reach; ++y) {
@@ -539,13 +709,16 @@ void PicturesTest::lowerVeinEdgeUnderLeaderLine()
     // end, the vein's outline or the white just below it; a few pixels up, the vein.
     const QImage heart = load(QStringLiteral("heart.jpg"));
     const Family atEnd = familyOf(heart.pixel(359, 175));
-    QVERIFY2(atEnd == Family::Outline || atEnd == Family::White, describe(heart, 359, 175).constData());
+    QVERIFY2(atEnd == Family::Outline || atEnd == Family::White,
+             describe(heart, 359, 175).constData());
     bool outlineNear = false;
     for (int y = 172; y <= 176; ++y)
         outlineNear = outlineNear || familyOf(heart.pixel(359, y)) == Family::Outline;
     QVERIFY2(outlineNear, "no vein outline by (359, 175)");
-    QVERIFY2(familyOf(heart.pixel(359, 169)) == Family::Blue, describe(heart, 359, 169).constData());
-    QVERIFY2(familyOf(heart.pixel(359, 180)) == Family::White, describe(heart, 359, 180).constData());
+    QVERIFY2(familyOf(heart.pixel(359, 169)) == Family::Blue,
+             describe(heart, 359, 169).constData());
+    QVERIFY2(familyOf(heart.pixel(359, 180)) == Family::White,
+             describe(heart, 359, 180).constData());
 }
 
 void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond_data()
@@ -556,8 +729,10 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond_data()
     QTest::addColumn<int>("endColumn");
     for (int scale : {1, 2}) {
         const char *suffix = scale == 2 ? " @2x" : "";
-        QTest::newRow(qPrintable(QStringLiteral("upper vein") + QLatin1String(suffix))) << scale << 125 << 140 << 378;
-        QTest::newRow(qPrintable(QStringLiteral("lower vein") + QLatin1String(suffix))) << scale << 155 << 173 << 383;
+        QTest::newRow(qPrintable(QStringLiteral("upper vein") + QLatin1String(suffix)))
+            << scale << 125 << 140 << 378;
+        QTest::newRow(qPrintable(QStringLiteral("lower vein") + QLatin1String(suffix)))
+            << scale << 155 << 173 << 383;
     }
 }
 
@@ -568,7 +743,8 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
     QFETCH(int, lastRow);
     QFETCH(int, endColumn);
 
-    const QImage heart = load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
+    const QImage heart =
+        load(scale == 2 ? QStringLiteral("heart@2x.jpg") : QStringLiteral("heart.jpg"));
     // In pixels of this scale: the vein's first and last rows and its last column.
     const int top = firstRow * scale;
     const int bottom = (lastRow + 1) * scale - 1;
@@ -576,8 +752,10 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
     const int probe = end - 4 * scale;
 
     // The vein fills its rows and no more: white just above and below it at the end.
-    QVERIFY2(isWhite(heart.pixel(probe, top - 2 * scale)), describe(heart, probe, top - 2 * scale).constData());
-    QVERIFY2(isWhite(heart.pixel(probe, bottom + 2 * scale)), describe(heart, probe, bottom + 2 * scale).constData());
+    QVERIFY2(isWhite(heart.pixel(probe, top - 2 * scale)),
+             describe(heart, probe, top - 2 * scale).constData());
+    QVERIFY2(isWhite(heart.pixel(probe, bottom + 2 * scale)),
+             describe(heart, probe, bottom + 2 * scale).constData());
     QVERIFY2(!isWhite(heart.pixel(probe, top), 200), describe(heart, probe, top).constData());
     QVERIFY2(!isWhite(heart.pixel(probe, bottom), 200), describe(heart, probe, bottom).constData());
 
@@ -589,7 +767,8 @@ void PicturesTest::pulmonaryVeinsEndWithWhiteBeyond()
             if (!isWhite(heart.pixel(x, y), 200))
                 last = x;
         }
-        QVERIFY2(last == end, qPrintable(QStringLiteral("row %1 ends at column %2").arg(y).arg(last)));
+        QVERIFY2(last == end,
+                 qPrintable(QStringLiteral("row %1 ends at column %2").arg(y).arg(last)));
         for (int x = end + 1 + scale; x < heart.width(); ++x)
             QVERIFY2(isWhite(heart.pixel(x, y)), describe(heart, x, y).constData());
     }
@@ -614,7 +793,8 @@ void PicturesTest::sideBranchesReachLeftEdge()
     const QImage heart = load(QStringLiteral("heart.jpg"));
     // The branch's open end is drawn from column 5, and the branch is blue all the
     // way from there to the vena cava.
-    QVERIFY2(familyOf(heart.pixel(5, edgeRow)) == Family::Outline, describe(heart, 5, edgeRow).constData());
+    QVERIFY2(familyOf(heart.pixel(5, edgeRow)) == Family::Outline,
+             describe(heart, 5, edgeRow).constData());
     QVERIFY2(isWhite(heart.pixel(3, edgeRow)), describe(heart, 3, edgeRow).constData());
     for (int x = 12; x <= 70; ++x) {
         int blue = 0;
@@ -638,9 +818,10 @@ void PicturesTest::doubleSizeMatchesSingleSize()
     QString doubled = file;
     doubled.insert(doubled.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
     const QImage single = load(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage shrunk = load(doubled)
-                              .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                              .scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage shrunk =
+        load(doubled)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            .scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QCOMPARE(shrunk.size(), single.size());
     qint64 difference = 0;
     for (int y = 0; y < single.height(); ++y) {
@@ -648,7 +829,7 @@ void PicturesTest::doubleSizeMatchesSingleSize()
             const QRgb a = single.pixel(x, y);
             const QRgb b = shrunk.pixel(x, y);
             difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+                          + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
         }
     }
     const double perChannel = double(difference) / (4.0 * single.width() * single.height());
@@ -657,41 +838,112 @@ void PicturesTest::doubleSizeMatchesSingleSize()
 
 void PicturesTest::renderedFilesAreUpToDate()
 {
-    // Renders the sources again into a scratch folder and compares: the GIFs pixel for
-    // pixel, the JPEGs within a small tolerance for the encoder.
+    // Renders the sources again into a scratch folder: every committed picture must be what
+    // its source gives, within the tolerance for other versions of the drawing tools.
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    QProcess render;
-    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), scratch.path()});
-    if (!render.waitForStarted())
-        QSKIP("bash not found, the rendered files were not checked against their sources");
-    QVERIFY2(render.waitForFinished(120000), "the render script did not finish");
-    const QByteArray errors = render.readAllStandardError();
-    if (render.exitStatus() == QProcess::NormalExit && render.exitCode() == 69)
-        QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ") + QString::fromLocal8Bit(errors).trimmed()));
-    QVERIFY2(render.exitStatus() == QProcess::NormalExit && render.exitCode() == 0, errors.constData());
+    const RenderResult render = renderSources(scratch.path(), sourceDir);
+    if (render.toolsMissing)
+        QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ")
+                         + render.error));
+    QVERIFY2(render.error.isEmpty(), qPrintable(render.error));
 
     for (const PictureInfo &picture : pictures) {
         for (int scale : {1, 2}) {
             const QString file = fileName(picture, scale);
-            const QImage committed = load(file).convertToFormat(QImage::Format_ARGB32);
-            const QImage fresh = QImage(scratch.filePath(file)).convertToFormat(QImage::Format_ARGB32);
-            QVERIFY2(!fresh.isNull(), qPrintable(file + QStringLiteral(" not rendered")));
-            QVERIFY2(fresh.size() == committed.size(), qPrintable(file + QStringLiteral(": size changed")));
-            const int tolerance = QByteArray(picture.extension) == "jpg" ? 3 : 0;
-            for (int y = 0; y < fresh.height(); ++y) {
-                for (int x = 0; x < fresh.width(); ++x) {
-                    const QRgb a = committed.pixel(x, y);
-                    const QRgb b = fresh.pixel(x, y);
-                    const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                            std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                    if (d > tolerance) {
-                        QFAIL(qPrintable(file + QStringLiteral(" differs from its source at %1, %2: "
-                                                               "run scripts/render-assets.sh")
-                                                    .arg(x)
-                                                    .arg(y)));
-                    }
-                }
+            const Difference difference =
+                renderingDifference(load(file), QImage(scratch.filePath(file)));
+            QVERIFY2(difference.withinTolerance(),
+                     qPrintable(file + QStringLiteral(" is not what its source gives (")
+                                + difference.toString()
+                                + QStringLiteral("): run scripts/render-assets.sh")));
+            if (difference.mean > 0)
+                qInfo("%s: %s", qPrintable(file), qPrintable(difference.toString()));
+        }
+    }
+}
+
+void PicturesTest::editedSourceIsCaught_data()
+{
+    // Small edits of a source, each of a kind that changes what the pupil sees, and the
+    // picture whose two sizes must then no longer match.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("a vein's open end one pixel further right")
+        << "heart.svg"
+        << R"svg(<ellipse cx="381.5" cy="164.5")svg"
+        << R"svg(<ellipse cx="382.5" cy="164.5")svg"
+        << "heart";
+    QTest::newRow("a papillary muscle one pixel higher") << "heart.svg"
+                                                         << "M 146,410 C 148,398"
+                                                         << "M 146,409 C 148,397"
+                                                         << "heart";
+    QTest::newRow("the cords a third of a pixel wider")
+        << "heart.svg"
+        << R"svg(stroke="rgb(250,240,226)" stroke-width="1.2")svg"
+        << R"svg(stroke="rgb(250,240,226)" stroke-width="1.6")svg"
+        << "heart";
+    QTest::newRow("the vena cava's blue 16 levels darker")
+        << "heart.svg"
+        << R"svg(stroke="rgb(64,108,212)" stroke-width="44")svg"
+        << R"svg(stroke="rgb(64,108,196)" stroke-width="44")svg"
+        << "heart";
+    QTest::newRow("an arrow's tip one pixel lower") << "up.svg"
+                                                    << "M 20,1.2"
+                                                    << "M 20,2.2"
+                                                    << "up";
+    QTest::newRow("an arrow's outline 8 levels lighter") << "up.svg"
+                                                         << R"svg(stroke="rgb(0,132,0)")svg"
+                                                         << R"svg(stroke="rgb(0,140,0)")svg"
+                                                         << "up";
+}
+
+void PicturesTest::editedSourceIsCaught()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, picture);
+
+    // A copy of the sources with the one edit, rendered into a scratch folder.
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QDir sources(sourceDir);
+    for (const QString &svg : sources.entryList({QStringLiteral("*.svg")}, QDir::Files))
+        QVERIFY(QFile::copy(sources.filePath(svg), scratch.filePath(svg)));
+    QFile edited(scratch.filePath(source));
+    QVERIFY(edited.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(edited.readAll());
+    edited.close();
+    QCOMPARE(text.count(before), 1);
+    text.replace(before, after);
+    QVERIFY(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write(text.toUtf8());
+    edited.close();
+
+    const QString out = scratch.filePath(QStringLiteral("out"));
+    const RenderResult render = renderSources(out, scratch.path());
+    if (render.toolsMissing)
+        QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ")
+                         + render.error));
+    QVERIFY2(render.error.isEmpty(), qPrintable(render.error));
+
+    // The edited picture no longer matches, at either size; every other one still does.
+    for (const PictureInfo &info : pictures) {
+        for (int scale : {1, 2}) {
+            const QString file = fileName(info, scale);
+            const Difference difference =
+                renderingDifference(load(file), QImage(QDir(out).filePath(file)));
+            if (QLatin1String(info.name) == picture) {
+                QVERIFY2(
+                    !difference.withinTolerance(),
+                    qPrintable(file + QStringLiteral(" still matches: ") + difference.toString()));
+                qInfo("%s: %s", qPrintable(file), qPrintable(difference.toString()));
+            } else {
+                QVERIFY2(difference.withinTolerance(),
+                         qPrintable(file + QStringLiteral(": ") + difference.toString()));
             }
         }
     }

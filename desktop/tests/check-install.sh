@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder, as a package would lay it out under /usr, and
-# checks that the menu entry, the icon and the metainfo are where a desktop looks for them,
-# that they name each other and the program consistently, and that AppStream accepts the tree.
+# checks that the menu entry, the icon, the metainfo, the manual page and the changelog are
+# where a desktop and Debian's tools look for them, that they name each other, the program and
+# the project's version consistently, and that AppStream accepts the tree.
 # Usage: check-install.sh BUILD_DIR
 # Exits with 77 (skipped) when desktop-file-validate or appstreamcli is missing.
 set -euo pipefail
 
 build="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 app_id=fr.legender.schema
 program=legender-schema
 
@@ -35,12 +37,15 @@ for size in 16 24 32 48 64 128 256; do
     expect_file "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
 done
 expect_file "share/doc/$program/copyright"
+expect_file "share/doc/$program/changelog.gz"
+expect_file "share/man/man1/$program.1.gz"
 
 # Nothing else: no libraries, headers or test programs.
 unexpected="$(cd "$root" && find . -type f | sed 's|^\./||' | grep -v \
     -e "^bin/$program\$" -e "^share/applications/$app_id\.desktop\$" \
     -e "^share/metainfo/$app_id\.metainfo\.xml\$" -e "^share/icons/hicolor/.*/apps/$app_id\." \
-    -e "^share/doc/$program/copyright\$" || true)"
+    -e "^share/doc/$program/copyright\$" -e "^share/doc/$program/changelog\.gz\$" \
+    -e "^share/man/man1/$program\.1\.gz\$" || true)"
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 desktop="$root/share/applications/$app_id.desktop"
@@ -65,14 +70,36 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 grep -q "<binary>$program</binary>" "$metainfo" || fail "the metainfo does not provide $program"
 for element in '<project_license>GPL-3.0-or-later</project_license>' \
     '<metadata_license>CC0-1.0</metadata_license>' '<content_rating type="oars-1.1"' \
-    '<summary>' '<summary xml:lang="fr">' '<p xml:lang="fr">' '<screenshot type="default">'; do
+    '<summary>' '<summary xml:lang="fr">' '<p xml:lang="fr">' '<developer id='; do
     grep -qF "$element" "$metainfo" || fail "the metainfo lacks $element"
+done
+# The menu entry alone gives the categories and keywords; the metainfo links to nothing.
+for element in '<categories>' '<keywords>' '<url ' '<screenshots>' '<developer_name>'; do
+    ! grep -qF "$element" "$metainfo" || fail "the metainfo has $element"
+done
+
+# One version, the project's, in the metainfo's latest release, the changelog and the manual.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+release="$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)"
+[ "$release" = "$version" ] || fail "the metainfo's latest release is '$release', not $version"
+changelog="$(zcat "$root/share/doc/$program/changelog.gz" | head -n1)"
+[ "$changelog" = "$program ($version) unstable; urgency=medium" ] \
+    || fail "the changelog's latest entry is '$changelog', not version $version"
+manual="$(zcat "$root/share/man/man1/$program.1.gz" | head -n1)"
+grep -qF "\"$program $version\"" <<<"$manual" || fail "the manual page is not for $version: $manual"
+# Compressed as Debian's policy asks: at the best level, with no file name or time inside.
+for gz in "share/doc/$program/changelog.gz" "share/man/man1/$program.1.gz"; do
+    header="$(od -A n -t x1 -N 10 "$root/$gz" | tr -d ' \n')"
+    # Bytes 3 to 7: flags (no name), time stamp (zero); byte 8: 02, the best compression.
+    [ "${header:6:10}" = 0000000000 ] && [ "${header:16:2}" = 02 ] \
+        || fail "$gz is not compressed with gzip -9n (header $header)"
 done
 
 # desktop-file-validate prints hints and warnings but only fails on errors: any line counts.
 report="$(desktop-file-validate "$desktop" 2>&1 || true)"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
-if ! report="$(appstreamcli validate-tree --no-net --pedantic "$stage" 2>&1)"; then
+if ! report="$("$here/../validate-metainfo.sh" "$stage" 2>&1)"; then
     fail "appstreamcli validate-tree: $report"
 fi
 

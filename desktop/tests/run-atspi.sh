@@ -36,7 +36,8 @@ exec dbus-run-session -- bash -c '
     start_virtual_desktop 1024x768
 
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" &
-    virtual_desktop_pids+=($!)
+    program_pid=$!
+    trap "kill $program_pid 2>/dev/null || true" EXIT
     "$python" "$here/atspi_client.py" "$decimal" --instructions
 ' 2> >(grep -v -e "Failed to set fd limit" -e "Activating service" -e "Successfully activated" \
     -e "SpiRegistry daemon" -e "XDG_RUNTIME_DIR" >&2)
