@@ -1,6 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Release configuration and runs the benchmarks.
+# Usage: scripts/bench.sh [--windows]
+#   --windows  the Windows build's start-up under Wine instead (builds it with windows.sh)
 set -euo pipefail
+
+windows=0
+case "${1:-}" in
+    --windows) windows=1 ;;
+    "") ;;
+    *) echo "Usage: $0 [--windows]" >&2; exit 2 ;;
+esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
@@ -10,6 +19,31 @@ install_missing_packages "${BUILD_PACKAGES[@]}"
 cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release
+
+if [ "$windows" -eq 1 ]; then
+    "$root/scripts/windows.sh" >/dev/null
+    windows_build="$root/build/windows"
+    export WINEPREFIX="$windows_build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ ! -d "$WINEPREFIX" ]; then
+        wineboot --init >/dev/null 2>&1
+        wineserver -w
+    fi
+    # shellcheck source=virtual-desktop.sh
+    source "$root/scripts/virtual-desktop.sh"
+    start_virtual_desktop 1280x1024
+    # Wine's own server stays up between the runs, as it does on a session's desktop.
+    wineserver -p
+    # A first run of each loads Wine and the programs into the page cache.
+    wine "$windows_build/probe_minimal.exe" >/dev/null 2>&1
+    wine "$windows_build/probe_exercise.exe" >/dev/null 2>&1
+    echo "== Windows start-up under Wine (Windows platform plugin, on a virtual X screen) =="
+    # The budget: at most 1.3 times the time of a minimal static Qt window under the same Wine.
+    "$root/build/release/bench/startup/bench_startup" --launcher wine \
+        "$windows_build/probe_exercise.exe" "$windows_build/probe_minimal.exe" 15 1.3 \
+        2>/dev/null
+    wineserver -k
+    exit 0
+fi
 
 echo "== Marking =="
 "$root/build/release/bench/bench_marking"

@@ -2,8 +2,8 @@
 # Installs what is missing, builds the Debug configuration and runs the test suite.
 # Usage: scripts/test.sh [--quick]
 #   --quick  the Debug test suite alone, for day-to-day work (a few minutes once built)
-#   (none)   the Debug test suite, then the reliability gates and the Debian package's check:
-#            before merging a change, and in CI
+#   (none)   the Debug test suite, then the reliability gates, the Debian package's check and
+#            the Windows edition's stage under Wine: before merging a change, and in CI
 set -euo pipefail
 
 quick=0
@@ -45,3 +45,8 @@ ctest --preset asan
 # Not a CTest: it installs the Debian package on this machine and removes it again.
 echo "== Debian package: build, lintian, install, start, remove =="
 "$root/desktop/test-package.sh"
+
+# The Windows edition, cross-built and run under Wine (its first run builds Qt for Windows:
+# about 40 minutes on 2 cores, once).
+echo "== Windows edition: build, the test suites under Wine, the .exe and the installer =="
+"$root/scripts/windows-test.sh"

@@ -55,13 +55,22 @@ enable_debian_sources() {
         sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
             "${sudo[@]}" tee /etc/apt/sources.list.d/legender-schema-src.list >/dev/null
     fi
-    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" flock /tmp/legender-schema-packages.lock apt-get update -qq
 }
 
 build_windows_qt() {
-    local prefix
+    local prefix qt_lock
     prefix="$(windows_qt_prefix)"
     if [ -f "$prefix/.complete" ]; then
+        return 0
+    fi
+    # One build at a time: a second caller (CI starts the build early) waits for the first and
+    # then finds it done.
+    mkdir -p "$(dirname "$prefix")"
+    exec {qt_lock}>"$prefix.lock"
+    flock "$qt_lock"
+    if [ -f "$prefix/.complete" ]; then
+        exec {qt_lock}>&-
         return 0
     fi
 
@@ -91,6 +100,7 @@ build_windows_qt() {
     copy_windows_qt_licences "$source" "$prefix"
     touch "$prefix/.complete"
     rm -rf "$work"
+    exec {qt_lock}>&-
 }
 
 # The licences of what the static Qt puts into the .exe: Qt itself (LGPL-3.0) and the libraries

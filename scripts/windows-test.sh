@@ -11,14 +11,15 @@ source "$root/scripts/prerequisites.sh"
 # shellcheck source=windows-qt.sh
 source "$root/scripts/windows-qt.sh"
 
-mapfile -t made < <("$root/scripts/windows.sh" | tail -n 3)
-exe="${made[0]}"
-setup="${made[2]}"
+"$root/scripts/windows.sh"
+build="$root/build/windows"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+exe="$build/dist/legender-schema.exe"
+setup="$build/dist/legender-schema-$version-setup.exe"
 WINDOWS_QT_PREFIX="$(windows_qt_prefix)"
 export WINDOWS_QT_PREFIX
 ensure_french_locale
 
-build="$root/build/windows"
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A fresh Wine prefix for every run, so the installer's check starts from a clean system.
 rm -rf "$WINEPREFIX"

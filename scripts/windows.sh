@@ -2,8 +2,16 @@
 # Builds the Windows edition on Debian: installs what is missing, builds a static Qt for Windows
 # once (kept in the user's cache folder), cross-builds the exercise with MinGW-w64 and makes the
 # portable .exe, a .zip for sharing and the installer. Prints the paths of the three.
-# Usage: scripts/windows.sh
+# Usage: scripts/windows.sh [--prepare]
+#   --prepare  only installs what is missing and builds the Windows Qt (CI starts this early)
 set -euo pipefail
+
+prepare=0
+case "${1:-}" in
+    --prepare) prepare=1 ;;
+    "") ;;
+    *) echo "Usage: $0 [--prepare]" >&2; exit 2 ;;
+esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
@@ -15,6 +23,9 @@ install_missing_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 build_windows_qt
 ensure_windows_qt_licences
+if [ "$prepare" -eq 1 ]; then
+    exit 0
+fi
 WINDOWS_QT_PREFIX="$(windows_qt_prefix)"
 export WINDOWS_QT_PREFIX
 

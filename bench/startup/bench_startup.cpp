@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: bench_startup [--launcher PROGRAM] EXERCISE_PROBE MINIMAL_PROBE "
-                     "[RUNS [MAX_RATIO MAX_MIB]]\n");
+                     "[RUNS [MAX_RATIO [MAX_MIB]]]\n");
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
@@ -130,6 +130,9 @@ int main(int argc, char *argv[])
         const double maxMib = std::atof(argv[5]);
         std::printf(" (limits %.2fx, %+.1f MiB: %s)", maxRatio, maxMib,
                     ratio <= maxRatio && extraMib <= maxMib ? "within" : "OVER");
+    } else if (argc > 4) {
+        const double maxRatio = std::atof(argv[4]);
+        std::printf(" (limit %.2fx: %s)", maxRatio, ratio <= maxRatio ? "within" : "OVER");
     }
     std::printf("\n");
     return 0;
