@@ -43,7 +43,9 @@ wait_until_gone() {
     return 1
 }
 
-exercise_running() { pgrep -f 'legender-schema\.exe' >/dev/null; }
+# Under Wine the program's process shows the .exe's path alone as its command line; this
+# script's own command line names the .exe too, but ends elsewhere.
+exercise_running() { pgrep -f 'legender-schema\.exe$' >/dev/null; }
 
 # The window with its frame, cut out of a screenshot of the whole screen.
 screenshot_of() {
