@@ -21,7 +21,7 @@ const QString &embedded_family()
                                reinterpret_cast<const char *>(file.data()), qsizetype(file.size())))
                            : QFontDatabase::addApplicationFont(file.fileName());
         const QStringList names = QFontDatabase::applicationFontFamilies(id);
-        const QString condensed = QStringLiteral("DejaVu Sans Condensed");
+        QString condensed = QStringLiteral("DejaVu Sans Condensed");
         if (names.isEmpty() || names.contains(condensed))
             return condensed;
         return names.first();
