@@ -80,6 +80,11 @@ cleanup() {
     rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
+# Stopped (CI cancelled, Ctrl-C), it still unmounts: a copy left with the machine's /dev bound
+# inside would take the machine's device files with it when the cache folder is deleted.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 cleanup
 mkdir -p "$root"
 tar -C "$root" -xf "$root_tar"
