@@ -75,19 +75,27 @@ int main()
                     paddedNs / 1e6);
     }
 
-    std::printf("normalise alone, on the pasted text:\n");
-    std::printf("%14s %18s %14s\n", "chars", "ms", "ns per char");
+    // Letters that become two when upper-cased ("ŉ" becomes "ʼN", "ß" "SS") once made Qt 6.4's
+    // upper-casing quadratic in the text's length; the cost per character must stay flat.
+    std::printf("normalise alone, on the pasted text and on letters that become two:\n");
+    std::printf("%14s %14s %14s %14s %14s\n", "chars", "pasted: ms", "ns per char", "growing: ms",
+                "ns per char");
     for (qsizetype length : {64 * 1024, 256 * 1024, 1024 * 1024, 4 * 1024 * 1024}) {
         const QString text = pastedText(length);
-        double best = 1e300;
+        const QString growing = QStringLiteral("\u0149\u00DF").repeated(length / 2);
+        double best = 1e300, bestGrowing = 1e300;
         for (int round = 0; round < 5; ++round) {
             QElapsedTimer timer;
             timer.start();
             sink = sink + double(rules::normalise(text).size());
             best = std::min(best, double(timer.nsecsElapsed()));
+            timer.restart();
+            sink = sink + double(rules::normalise(growing).size());
+            bestGrowing = std::min(bestGrowing, double(timer.nsecsElapsed()));
         }
-        std::printf("%14lld %18.3f %14.3f\n", static_cast<long long>(length), best / 1e6,
-                    best / double(length));
+        std::printf("%14lld %14.3f %14.3f %14.3f %14.3f\n", static_cast<long long>(length),
+                    best / 1e6, best / double(length), bestGrowing / 1e6,
+                    bestGrowing / double(length));
     }
     return 0;
 }

@@ -229,6 +229,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QString &raw = answers[std::size_t(box)];
         const QString normalised = rules::normalise(raw);
         check(rules::normalise(normalised) == normalised, "normalise is idempotent", raw);
+        // Long texts are upper-cased piece by piece; up to a few pieces, Qt's upper-casing of
+        // the whole text (quadratic on letters that grow, so not on longer ones) must agree.
+        if (raw.size() <= 16384)
+            check(normalised == rules::strip_spaces(raw).toString().toUpper(),
+                  "normalise upper-cases as Qt does on the whole text", raw);
         check(!normalised.startsWith(u' ') && !normalised.endsWith(u' '),
               "normalise leaves no end space", raw);
         const rules::AcceptedAnswers &accepted = rules::accepted_answers(box);

@@ -1,5 +1,6 @@
 #include "answerkey.h"
 
+#include <algorithm>
 #include <array>
 
 namespace rules {
@@ -70,7 +71,25 @@ QStringView strip_spaces(QStringView raw)
 
 QString normalise(const QString &raw)
 {
-    return strip_spaces(raw).toString().toUpper();
+    const QStringView text = strip_spaces(raw);
+    // Qt 6.4 upper-cases a character that becomes two ("ŉ" becomes "ʼN", "ß" "SS") by
+    // inserting into the whole text, so a long paste of them took quadratic time: a line of a
+    // million of them held the marking for minutes. Upper-casing pieces of a bounded length
+    // keeps it linear, and gives the same text, since each character maps on its own.
+    constexpr qsizetype piece = 4096;
+    if (text.size() <= piece)
+        return text.toString().toUpper();
+    QString upper;
+    upper.reserve(text.size());
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = std::min(start + piece, text.size());
+        // A surrogate pair stays in one piece.
+        if (end < text.size() && text.at(end - 1).isHighSurrogate())
+            --end;
+        upper += text.sliced(start, end - start).toString().toUpper();
+        start = end;
+    }
+    return upper;
 }
 
 Credit classify(int box, const QString &normalised)

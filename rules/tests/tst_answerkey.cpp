@@ -102,6 +102,18 @@ void TestAnswerKey::normalise_data()
     QTest::newRow("no-break space kept") << u"\u00A0aorte"_s << u"\u00A0AORTE"_s;
     QTest::newRow("ligature kept") << u"c\u0153ur"_s << u"C\u0152UR"_s;
     QTest::newRow("combining accent not composed") << u"arte\u0300re"_s << u"ARTE\u0300RE"_s;
+
+    // Long pastes are upper-cased piece by piece: the same text, across every piece's edge,
+    // with characters that become two and a surrogate pair astride an edge.
+    const QString deseretSmall = u"\U00010428"_s, deseretCapital = u"\U00010400"_s;
+    QTest::newRow("long: letters becoming two")
+        << u"\u0149"_s.repeated(20000) + u"\u00DF"_s.repeated(9000)
+        << u"\u02BCN"_s.repeated(20000) + u"SS"_s.repeated(9000);
+    QTest::newRow("long: pair astride a piece's edge")
+        << u"a"_s.repeated(4095) + deseretSmall + u"\u0149"_s.repeated(5000)
+        << u"A"_s.repeated(4095) + deseretCapital + u"\u02BCN"_s.repeated(5000);
+    QTest::newRow("long: pairs throughout")
+        << u" "_s + deseretSmall.repeated(9001) + u" "_s << deseretCapital.repeated(9001);
 }
 
 void TestAnswerKey::normalise()
