@@ -14,6 +14,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = "legender-schema"
 TITLE = "Légender un schéma"
@@ -34,7 +35,12 @@ def wait_for(find, what):
     """Polls until find() gives something; the deadline only guards against a hang."""
     deadline = time.monotonic() + WAIT_SECONDS
     while time.monotonic() < deadline:
-        found = find()
+        try:
+            found = find()
+        except GLib.GError:
+            # An object listed a moment ago was destroyed before it answered, as a closing
+            # box is: the bus is read again.
+            found = None
         if found:
             return found
         time.sleep(0.1)
