@@ -40,7 +40,11 @@ windows_qt_prefix() {
 
 # Adds Debian's source archive next to the binary one, once, so apt-get source works.
 enable_debian_sources() {
-    if apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
+    # Read whole before looking: grep -q would stop reading early and, under pipefail, make the
+    # pipe fail even when it found the line.
+    local targets
+    targets="$(apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null || true)"
+    if grep -qx Sources <<<"$targets"; then
         return 0
     fi
     local sudo=()
@@ -52,7 +56,13 @@ enable_debian_sources() {
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
             "${sudo[@]}" tee /etc/apt/sources.list.d/legender-schema-src.sources >/dev/null
     else
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+        local lists=() file
+        for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            if [ -f "$file" ]; then
+                lists+=("$file")
+            fi
+        done
+        sed -n 's/^deb /deb-src /p' "${lists[@]}" |
             "${sudo[@]}" tee /etc/apt/sources.list.d/legender-schema-src.list >/dev/null
     fi
     "${sudo[@]}" flock /tmp/legender-schema-packages.lock apt-get update -qq
