@@ -53,12 +53,12 @@ echo "== Start-up: process start to first painted frame, and peak memory =="
 startup="$root/build/release/bench/startup"
 echo "-- against an empty window --"
 QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$startup/probe_exercise" \
-    "$startup/probe_minimal" 15 2>/dev/null
+    "$startup/probe_minimal" 31 2>/dev/null
 echo
 # The budget: at most 1.15 times the time of a window showing one label, and 4 MiB more.
 echo "-- against a window with one label (the start-up's budget) --"
 QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$startup/probe_exercise" \
-    "$startup/probe_minimal_label" 15 1.15 4 2>/dev/null
+    "$startup/probe_minimal_label" 31 1.15 4 2>/dev/null
 echo
 
 echo "== Hostile input: a long paste into one answer box, the key press after it, the marking =="

@@ -176,10 +176,13 @@ QLabel *createLabel(const Element &element, QWidget *parent)
 
 Form1::Form1(QWidget *parent) : QWidget(parent)
 {
-    // Decoding the pictures is the longest single step of the start-up: it runs on another core
-    // while the font is registered, and they are in the first frame all the same.
-    std::future<QHash<QString, QImage>> pictures =
-        std::async(std::launch::async, decode_first_pictures, qApp->devicePixelRatio());
+    // Pictures that still need decoding (a high-density screen's, or in a build without them
+    // decoded) are the longest single step of the start-up: they are decoded on another core
+    // while the font is registered. The others open at once, with no thread to start.
+    const qreal devicePixelRatio = qApp->devicePixelRatio();
+    std::future<QHash<QString, QImage>> pictures = std::async(
+        pictures_are_predecoded(devicePixelRatio) ? std::launch::deferred : std::launch::async,
+        decode_first_pictures, devicePixelRatio);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Légender un schéma"_s);
     setFont(exercise_default_font());

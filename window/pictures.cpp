@@ -1,5 +1,43 @@
 #include "pictures.h"
 
+#include "decodedpicture.h"
+
+#include <QResource>
+
+#include <cstring>
+
+namespace {
+
+// The picture as it was decoded when the program was built, shown from the program's own pages;
+// a null image where the build has none or it cannot be shown in place.
+QImage predecoded_picture(const QString &name)
+{
+    const QResource file(QStringLiteral(":/decoded/") + name);
+    if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression
+        || file.size() < qint64(sizeof(DecodedPictureHeader)))
+        return {};
+    DecodedPictureHeader header;
+    std::memcpy(&header, file.data(), sizeof header);
+    const auto format = QImage::Format(header.format);
+    const qint64 bytesPerLine = qint64(header.width) * 4;
+    const uchar *pixels = file.data() + sizeof header;
+    if (header.signature != DecodedPictureHeader::Signature
+        || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        || header.width == 0 || header.width > 4096 || header.height == 0 || header.height > 4096
+        || file.size() != qint64(sizeof header) + bytesPerLine * header.height
+        || reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
+        return {};
+    // Read-only: a copy is made only if something ever paints on it.
+    return QImage(pixels, int(header.width), int(header.height), qsizetype(bytesPerLine), format);
+}
+
+} // namespace
+
+bool pictures_are_predecoded(qreal devicePixelRatio)
+{
+    return devicePixelRatio <= 1.0 && QResource(QStringLiteral(":/decoded/heart")).isValid();
+}
+
 QImage load_picture_image(const QString &name, qreal devicePixelRatio)
 {
     const QString suffix = name == u"heart" ? QStringLiteral(".jpg") : QStringLiteral(".gif");
@@ -11,6 +49,9 @@ QImage load_picture_image(const QString &name, qreal devicePixelRatio)
             return sharp;
         }
     }
+    QImage predecoded = predecoded_picture(name);
+    if (!predecoded.isNull())
+        return predecoded;
     return QImage(base + suffix);
 }
 

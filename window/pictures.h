@@ -11,3 +11,7 @@ QPixmap load_picture(const QString &name, qreal devicePixelRatio);
 
 // The same picture as an image, which any thread may decode.
 QImage load_picture_image(const QString &name, qreal devicePixelRatio);
+
+// Whether the pictures for this screen come already decoded with the program, so opening them
+// costs nothing (normal-density screens, in builds that have them).
+bool pictures_are_predecoded(qreal devicePixelRatio);

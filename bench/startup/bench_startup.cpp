@@ -1,10 +1,11 @@
 // Start-up time (process start to first painted frame) and peak memory of the exercise,
-// side by side with a minimal Qt window on the same platform. Runs each program several
-// times, alternating, and reports medians.
+// side by side with a minimal Qt window on the same platform. Runs the two in pairs, in random
+// order and after random pauses, and reports medians.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -100,13 +101,34 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
-    std::vector<double> exerciseMs, minimalMs, exerciseKib, minimalKib;
+    std::vector<double> exerciseMs, minimalMs, exerciseKib, minimalKib, pairRatios;
+    // One untimed run of each first: a program just built or not run for a while starts with
+    // its pages still to be read.
+    Run warmUp;
+    if (!run_once(launcher, argv[1], warmUp) || !run_once(launcher, argv[2], warmUp)) {
+        std::fprintf(stderr, "a probe did not report its first frame\n");
+        return 1;
+    }
+    // Something on the machine that comes back at a steady pace would, with a steady rhythm of
+    // runs, keep landing on the same one of the two programs. A random pause before each run,
+    // and a random order within each pair, keep it from favouring either.
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pauseMicroseconds(0, 100'000);
+    const auto run_after_pause = [&](const char *program, Run &run) {
+        usleep(useconds_t(pauseMicroseconds(random)));
+        return run_once(launcher, program, run);
+    };
     for (int i = 0; i < runs; ++i) {
         Run exercise, minimal;
-        if (!run_once(launcher, argv[1], exercise) || !run_once(launcher, argv[2], minimal)) {
+        const bool exerciseFirst = random() % 2 == 0;
+        const bool ran =
+            exerciseFirst ? run_after_pause(argv[1], exercise) && run_after_pause(argv[2], minimal)
+                          : run_after_pause(argv[2], minimal) && run_after_pause(argv[1], exercise);
+        if (!ran) {
             std::fprintf(stderr, "a probe did not report its first frame\n");
             return 1;
         }
+        pairRatios.push_back(exercise.milliseconds / minimal.milliseconds);
         exerciseMs.push_back(exercise.milliseconds);
         minimalMs.push_back(minimal.milliseconds);
         exerciseKib.push_back(double(exercise.peakKib));
@@ -121,9 +143,11 @@ int main(int argc, char *argv[])
     std::printf("%-16s %14s %16s\n", "", "first frame ms", "peak memory MiB");
     std::printf("%-16s %14.1f %16.1f\n", "exercise", eMs, eKib / 1024);
     std::printf("%-16s %14.1f %16.1f   (%s)\n", "baseline", mMs, mKib / 1024, argv[2]);
-    const double ratio = eMs / mMs;
+    const double ratio = median(pairRatios);
     const double extraMib = (eKib - mKib) / 1024;
-    std::printf("ratio %.2fx time, %+.1f MiB memory", ratio, extraMib);
+    std::printf("ratio %.2fx time (median of the pairs; %.2fx between the medians), %+.1f MiB "
+                "memory",
+                ratio, eMs / mMs, extraMib);
     if (argc > 5) {
         // The start-up's budget against this baseline.
         const double maxRatio = std::atof(argv[4]);
