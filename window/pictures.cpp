@@ -21,6 +21,7 @@ QImage predecoded_picture(const QString &name)
     const auto format = QImage::Format(header.format);
     const qint64 bytesPerLine = qint64(header.width) * 4;
     const uchar *pixels = file.data() + sizeof header;
+    // Sides of at most 4096 pixels keep the size check below from overflowing.
     if (header.signature != DecodedPictureHeader::Signature
         || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
         || header.width == 0 || header.width > 4096 || header.height == 0 || header.height > 4096
