@@ -1,8 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are still missing.
 # A second call finds everything in place and installs nothing.
 
-# What a build of the exercise needs; dpkg-dev gives the Release build Debian's hardening flags
-# and makes the Debian package.
+# What a build of the exercise needs (the Debian package's build reads debian/control's
+# Build-Depends instead: install_build_dependencies).
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
@@ -55,15 +55,32 @@ install_missing_packages() {
     fi
 
     echo "Installing missing packages: ${missing[*]}"
+    apt_get_under_lock install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What debian/control's Build-Depends lists and this machine lacks: apt-get build-dep reads it
+# from the source tree. Usage: install_build_dependencies SOURCE_DIR
+install_build_dependencies() {
+    local source
+    source="$(cd "$1" && pwd)"
+    install_missing_packages dpkg-dev
+    if (cd "$source" && dpkg-checkbuilddeps) >/dev/null 2>&1; then
+        return 0
+    fi
+    echo "Installing the Debian package's build dependencies"
+    apt_get_under_lock build-dep -y -qq --no-install-recommends "$source/"
+}
+
+# apt-get update, then apt-get with these arguments, as root. Two of these scripts may run at
+# once (CI prepares Debian 13 while the suite runs): the second waits for the first's lock
+# instead of failing on apt's.
+apt_get_under_lock() {
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    # Two of these scripts may run at once (CI prepares Debian 13 while the suite runs): the
-    # second waits for the first instead of failing on apt's lock.
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive flock /tmp/legender-schema-packages.lock \
-        sh -c 'apt-get update -qq && apt-get install -y -qq --no-install-recommends "$@"' \
-        install-missing-packages "${missing[@]}"
+        sh -c 'apt-get update -qq && apt-get "$@"' apt-get-under-lock "$@"
 }
 
 ensure_french_locale() {

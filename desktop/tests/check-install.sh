@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch folder, as a package would lay it out under /usr, and
-# checks that the menu entry, the icon, the metainfo, the manual page and the changelog are
-# where a desktop and Debian's tools look for them, that they name each other, the program and
-# the project's version consistently, and that AppStream accepts the tree.
+# checks that the menu entry, the icon, the metainfo and the manual page are where a desktop and
+# Debian's tools look for them, that they name each other, the program and the project's version
+# consistently, and that AppStream accepts the tree. (The copyright, the changelog and the
+# compressed manual page are the Debian package's: debian/, checked by lintian.)
 # Usage: check-install.sh BUILD_DIR
 # Exits with 77 (skipped) when desktop-file-validate or appstreamcli is missing.
 set -euo pipefail
@@ -36,16 +37,13 @@ expect_file "share/icons/hicolor/scalable/apps/$app_id.svg"
 for size in 16 24 32 48 64 128 256; do
     expect_file "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
 done
-expect_file "share/doc/$program/copyright"
-expect_file "share/doc/$program/changelog.gz"
-expect_file "share/man/man1/$program.1.gz"
+expect_file "share/man/man1/$program.1"
 
 # Nothing else: no libraries, headers or test programs.
 unexpected="$(cd "$root" && find . -type f | sed 's|^\./||' | grep -v \
     -e "^bin/$program\$" -e "^share/applications/$app_id\.desktop\$" \
     -e "^share/metainfo/$app_id\.metainfo\.xml\$" -e "^share/icons/hicolor/.*/apps/$app_id\." \
-    -e "^share/doc/$program/copyright\$" -e "^share/doc/$program/changelog\.gz\$" \
-    -e "^share/man/man1/$program\.1\.gz\$" || true)"
+    -e "^share/man/man1/$program\.1\$" || true)"
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 desktop="$root/share/applications/$app_id.desktop"
@@ -78,23 +76,14 @@ for element in '<categories>' '<keywords>' '<url ' '<screenshots>' '<developer_n
     ! grep -qF "$element" "$metainfo" || fail "the metainfo has $element"
 done
 
-# One version, the project's, in the metainfo's latest release, the changelog and the manual.
+# One version, the project's, in the metainfo's latest release and the manual page (the test
+# debian_changelog_version checks the package's).
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 release="$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)"
 [ "$release" = "$version" ] || fail "the metainfo's latest release is '$release', not $version"
-changelog="$(zcat "$root/share/doc/$program/changelog.gz" | head -n1)"
-[ "$changelog" = "$program ($version) unstable; urgency=medium" ] \
-    || fail "the changelog's latest entry is '$changelog', not version $version"
-manual="$(zcat "$root/share/man/man1/$program.1.gz" | head -n1)"
+manual="$(head -n1 "$root/share/man/man1/$program.1")"
 grep -qF "\"$program $version\"" <<<"$manual" || fail "the manual page is not for $version: $manual"
-# Compressed as Debian's policy asks: at the best level, with no file name or time inside.
-for gz in "share/doc/$program/changelog.gz" "share/man/man1/$program.1.gz"; do
-    header="$(od -A n -t x1 -N 10 "$root/$gz" | tr -d ' \n')"
-    # Bytes 3 to 7: flags (no name), time stamp (zero); byte 8: 02, the best compression.
-    [ "${header:6:10}" = 0000000000 ] && [ "${header:16:2}" = 02 ] \
-        || fail "$gz is not compressed with gzip -9n (header $header)"
-done
 
 # desktop-file-validate prints hints and warnings but only fails on errors: any line counts.
 report="$(desktop-file-validate "$desktop" 2>&1 || true)"
