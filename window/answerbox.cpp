@@ -10,12 +10,18 @@
 namespace {
 
 // Marks a block that continues the previous one with no line break between them. Being part
-// of the block's format, the mark follows the text through undo and redo.
-constexpr int ContinuesPrevious = QTextFormat::UserProperty + 1;
+// of the block's format, the mark follows the text through undo and redo. A block split off
+// another (a line break typed, pasted or inserted in code) starts with a copy of that block's
+// format, so the mark is the join's own number: a block continues the previous one only when
+// it holds a number the previous block does not.
+constexpr int JoinNumber = QTextFormat::UserProperty + 1;
 
 bool continues_previous(const QTextBlock &block)
 {
-    return block.isValid() && block.blockFormat().boolProperty(ContinuesPrevious);
+    if (!block.isValid())
+        return false;
+    const int join = block.blockFormat().intProperty(JoinNumber);
+    return join != 0 && block.previous().blockFormat().intProperty(JoinNumber) != join;
 }
 
 bool is_line_break(QChar character)
@@ -98,9 +104,8 @@ void AnswerBox::insertInPieces(const QString &text)
     cursor.removeSelectedText();
 
     QTextBlockFormat newParagraph = cursor.blockFormat();
-    newParagraph.clearProperty(ContinuesPrevious);
+    newParagraph.clearProperty(JoinNumber);
     QTextBlockFormat continuation = newParagraph;
-    continuation.setProperty(ContinuesPrevious, true);
 
     const qsizetype length = text.size();
     qsizetype position = 0;
@@ -124,6 +129,7 @@ void AnswerBox::insertInPieces(const QString &text)
         // Never cut between the two halves of a character outside the Basic Multilingual Plane.
         if (position - pieceStart >= PieceLength && !character.isLowSurrogate()) {
             flushPiece(position);
+            continuation.setProperty(JoinNumber, ++m_joins);
             cursor.insertBlock(continuation);
             pieceStart = position;
         }

@@ -39,4 +39,6 @@ private:
     void insertInPieces(const QString &text);
 
     QColor m_backColor;
+    // The number of the last join made between pieces (see continues_previous).
+    int m_joins = 0;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,8 @@ private slots:
     void strangeText();
     void hugePaste_data();
     void hugePaste();
+    void lineBreakInLongPaste_data();
+    void lineBreakInLongPaste();
 
 private:
     void markAndCheckNothingEarned(int boxIndex);
@@ -144,6 +147,54 @@ void TestHostileInput::hugePaste()
     QCOMPARE(box->text().size(), text.size() + 1);
     QVERIFY(box->text().endsWith(u' '));
     markAndCheckNothingEarned(7);
+}
+
+void TestHostileInput::lineBreakInLongPaste_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("inserted");
+
+    QTest::newRow("a block inserted by a text cursor") << u"insertBlock"_s << u"\n"_s;
+    QTest::newRow("a short paste with a line break") << u"paste"_s << u"x\ny"_s;
+    QTest::newRow("a line break inserted as plain text") << u"insertPlainText"_s << u"\n"_s;
+}
+
+// A long paste is held in pieces that join without a line break. A line break made inside a
+// piece after the first, by whatever path, is a line break in the answer: the new block must
+// not carry the piece's join with it.
+void TestHostileInput::lineBreakInLongPaste()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, inserted);
+    QString pasted;
+    for (int i = 0; pasted.size() < 2 * AnswerBox::PieceLength + 500; ++i)
+        pasted += QChar(u'a' + i % 26);
+    // Inside the second piece: the first piece and the join before it come first.
+    const int at = AnswerBox::PieceLength + 500;
+
+    AnswerBox *box = m_form->rep(7);
+    box->setFocus();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), pasted);
+
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(at + 1);
+    box->setTextCursor(cursor);
+    if (how == u"insertBlock") {
+        cursor.insertBlock();
+    } else if (how == u"paste") {
+        QApplication::clipboard()->setText(inserted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        box->insertPlainText(inserted);
+    }
+    QCOMPARE(box->text(), pasted.left(at) + inserted + pasted.mid(at));
+
+    // Copied out again, the whole answer keeps the line break too.
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), pasted.left(at) + inserted + pasted.mid(at));
 }
 
 QTEST_MAIN(TestHostileInput)
