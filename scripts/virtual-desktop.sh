@@ -45,6 +45,14 @@ virtual_desktop_session='
     exit 0
 '
 
+# Prints, one a line, the programs above that this machine lacks; prints nothing when none is.
+virtual_desktop_missing_tools() {
+    local tool
+    for tool in xvfb-run Xvfb xauth openbox xprop; do
+        command -v "$tool" >/dev/null 2>&1 || echo "$tool"
+    done
+}
+
 start_virtual_desktop() {
     local size="${1:-1280x1024}"
     # Taken here: in the background command below it would be that command's own process.
