@@ -2,11 +2,13 @@
 # Runs the README's two commands on Debian 13, as a new user would: in a minimal Debian 13
 # root (mmdebstrap --variant=minbase, from Debian's archive), in a fresh clone of this
 # repository's committed HEAD, as root, with a clean environment and no LANG. Then it builds
-# the Debian package there and checks it (lintian, install, start, remove).
+# the Debian package there and checks it (lintian, hardening-check), and runs the package's
+# autopkgtest against it from outside the chroot, in a fresh copy of the same minimal root.
 #
 # Usage: scripts/test-debian-13.sh [--full | --prepare]
-#   (none)     ./scripts/run.sh (its screenshot), ./scripts/test.sh --quick (the Debug suite)
-#              and ./desktop/test-package.sh, each reported with its time and status
+#   (none)     ./scripts/run.sh (its screenshot), ./scripts/test.sh --quick (the Debug suite),
+#              ./desktop/test-package.sh --no-autopkgtest and scripts/autopkgtest.sh, each
+#              reported with its time and status
 #   --full     ./scripts/test.sh without --quick (the reliability gates too: long)
 #   --prepare  only builds the root and downloads the packages the commands will install,
 #              so a later run needs no network (CI does this while the Debian 12 suite runs)
@@ -122,7 +124,8 @@ if [ "$mode" = prepare ]; then
         apt-get update -qq &&
         apt-get install -qq --download-only --no-install-recommends "${BUILD_PACKAGES[@]}" \
             "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" imagemagick appstream lintian \
-            >/dev/null'
+            devscripts file >/dev/null &&
+        apt-get build-dep -qq --download-only --no-install-recommends ./ >/dev/null'
     echo "   downloaded in $(elapsed "$started") ($(du -sh "$cache/archives" | cut -f1) cached)"
     exit 0
 fi
@@ -132,7 +135,7 @@ rm -rf "$out"
 mkdir -p "$out"
 test_command="./scripts/test.sh --quick"
 [ "$mode" = full ] && test_command="./scripts/test.sh"
-steps=("./scripts/run.sh" "$test_command" "./desktop/test-package.sh")
+steps=("./scripts/run.sh" "$test_command" "./desktop/test-package.sh --no-autopkgtest")
 
 echo "== Debian 13, fresh clone of $commit"
 failed=0
@@ -152,14 +155,36 @@ for step in "${steps[@]}"; do
     fi
 done
 
+# The package's autopkgtest, from outside: no user namespace can be made inside a chroot. It
+# enters a fresh copy of the same minimal Debian 13 root.
+step="autopkgtest (scripts/autopkgtest.sh, from outside the chroot)"
+log="$out/autopkgtest.log"
+started=$(date +%s)
+echo "-- $step (log: $log)"
+status=0
+debs=("$root/root/legender-schema/build/package/"legender-schema_*.deb)
+if [ -f "${debs[0]}" ]; then
+    "$repo/scripts/autopkgtest.sh" "${debs[0]}" "$root_tar" debian-13 >"$log" 2>&1 || status=$?
+else
+    echo "no package was built" >"$log"
+    status=1
+fi
+if [ "$status" -eq 0 ]; then
+    summary+=("passed  $(elapsed "$started")  $step")
+else
+    failed=1
+    summary+=("FAILED  $(elapsed "$started")  $step (status $status)")
+    tail -n 40 "$log" | sed 's/^/   | /'
+fi
+
 # What to look at: the screenshot, the package, and the figures of this run.
 build="$root/root/legender-schema/build"
 cp "$build/release/screenshot.png" "$out/" 2>/dev/null || true
-cp "$build/release/"*.deb "$out/" 2>/dev/null || true
-grep -hE '^(test-package: (Lintian|depends|recommends)|[0-9]+% tests passed|The following tests FAILED)' \
+cp "$build/package/"*.deb "$build/package/"*.changes "$out/" 2>/dev/null || true
+grep -hE '^(test-package: (Lintian|depends|recommends)|[0-9]+% tests passed|The following tests FAILED|autopkgtest: +smoke)' \
     "$out"/*.log 2>/dev/null | sed 's/^/   /' || true
 versions="$(inside "dpkg-query -W -f '\${Package} \${Version}\n' libqt6core6t64 appstream \
-    librsvg2-bin python3-pil lintian 2>/dev/null" || true)"
+    librsvg2-bin python3-pil lintian debhelper 2>/dev/null" || true)"
 
 echo "== Debian 13 results ($commit)"
 sed 's/^/   /' <<<"$versions"

@@ -42,11 +42,24 @@ ctest --preset asan
 "$root/scripts/fuzz.sh" 60
 "$root/scripts/tidy.sh"
 
-# Not a CTest: it installs the Debian package on this machine and removes it again.
-echo "== Debian package: build, lintian, install, start, remove =="
-"$root/desktop/test-package.sh"
+# Not a CTest: it builds the whole package with dpkg-buildpackage, then starts a throwaway
+# root for the package's autopkgtest (nothing is installed on this machine).
+echo "== Debian package: dpkg-buildpackage, lintian, hardening-check, autopkgtest =="
+skipped=()
+package_status=0
+"$root/desktop/test-package.sh" || package_status=$?
+case "$package_status" in
+    0) ;;
+    77) skipped+=("the package's autopkgtest") ;;
+    *) exit "$package_status" ;;
+esac
 
 # The Windows edition, cross-built and run under Wine (its first run builds Qt for Windows:
 # about 40 minutes on 2 cores, once).
 echo "== Windows edition: build, the test suites under Wine, the .exe and the installer =="
 "$root/scripts/windows-test.sh"
+
+if [ ${#skipped[@]} -ne 0 ]; then
+    echo "test: everything else passed; SKIPPED here: ${skipped[*]}"
+    exit 77
+fi
