@@ -76,7 +76,10 @@ int main()
         pasted.fill(pastedText(length));
         Answers padded;
         const std::u16string spaces(length / 2, u' ');
-        padded.fill(spaces + u"aorte" + spaces);
+        std::u16string answer = spaces;
+        answer += u"aorte";
+        answer += spaces;
+        padded.fill(answer);
         const double pastedNs = nanosecondsPerMarking(pasted, keywords, french, 3);
         const double paddedNs = nanosecondsPerMarking(padded, keywords, french, 3);
         std::printf("%14lld %18.3f %18.3f\n", static_cast<long long>(length), pastedNs / 1e6,

@@ -20,8 +20,6 @@
 
 namespace {
 
-using fuzzinput::FieldCount;
-
 QString qs(std::u16string_view text)
 {
     // Unit for unit: QString::fromUtf16 would take a leading U+FEFF for a byte order mark.
