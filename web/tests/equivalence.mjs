@@ -47,6 +47,18 @@ for await (const line of lines) {
 }
 
 console.log(`${cases} cases, ${fields} results compared, ${differences.length} differ`);
+
+// A cross-check only: the browser's own upper-casing follows a newer Unicode than the rules.
+const newer = [];
+for (let code = 0; code <= 0x10ffff; ++code) {
+  if ((code >= 0xd800 && code <= 0xdfff) || code === 0x20)
+    continue;
+  const text = String.fromCodePoint(code);
+  if (core.normalise(text) !== text.toUpperCase())
+    newer.push(code.toString(16).toUpperCase().padStart(4, '0'));
+}
+console.log(`the browser's toUpperCase differs from the rules on ${newer.length} code points` +
+            (newer.length > 0 ? `: U+${newer.slice(0, 8).join(', U+')}${newer.length > 8 ? '…' : ''}` : ''));
 for (const difference of differences.slice(0, 20))
   console.log(`  ${difference}`);
 if (cases === 0 || differences.length > 0)
