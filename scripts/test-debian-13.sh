@@ -123,8 +123,8 @@ if [ "$mode" = prepare ]; then
     inside 'source scripts/prerequisites.sh &&
         apt-get update -qq &&
         apt-get install -qq --download-only --no-install-recommends "${BUILD_PACKAGES[@]}" \
-            "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" imagemagick appstream lintian \
-            devscripts file >/dev/null &&
+            "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WEB_CORE_PACKAGES[@]}" \
+            imagemagick appstream lintian devscripts file >/dev/null &&
         apt-get build-dep -qq --download-only --no-install-recommends ./ >/dev/null'
     echo "   downloaded in $(elapsed "$started") ($(du -sh "$cache/archives" | cut -f1) cached)"
     exit 0
