@@ -4,6 +4,8 @@
 # fresh minimal Debian 13 root.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# Whatever CI's machine says: a check that cannot run here (the package's autopkgtest) fails.
+export CI=true
 
 started=$(date +%s)
 minutes() { echo "$((($(date +%s) - started) / 60)) min $((($(date +%s) - started) % 60)) s"; }
