@@ -35,7 +35,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # warnings fail. The package's overrides say why each is there (debian/*.lintian-overrides).
 lintian_report="$(lintian --pedantic --display-info --display-experimental "$changes" 2>&1 |
     grep -v '^running with root privileges' || true)"
-echo "test-package: $(lintian --version) on $(basename "$changes"): ${lintian_report:-nothing to report}"
+echo "test-package: $(lintian --version) on $(basename "$changes"):" \
+    "${lintian_report:-nothing to report}"
 [ -z "$lintian_report" ] || sed 's/^/test-package:   /' <<<"$lintian_report"
 ! grep -qE '^[EW]: ' <<<"$lintian_report" || fail "lintian reports errors or warnings"
 
@@ -53,12 +54,14 @@ options=(--nofortify)
 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS | grep -q -- -fcf-protection \
     || options+=(--nocfprotection)
 hardening_status=0
-hardening_report="$(hardening-check --verbose "${options[@]}" "$program" 2>&1)" || hardening_status=$?
+hardening_report="$(hardening-check --verbose "${options[@]}" "$program" 2>&1)" ||
+    hardening_status=$?
 echo "test-package: hardening-check ${options[*]}:"
 sed 's/^/test-package:   /' <<<"$hardening_report"
 [ "$hardening_status" -eq 0 ] || fail "hardening-check finds a protection missing"
-unprotected="$(sed -n 's/^[[:space:]]*unprotected: //p' <<<"$hardening_report" | grep -vxE 'memcpy|memmove' || true)"
-[ -z "$unprotected" ] || fail "functions left unfortified: $(echo $unprotected)"
+unprotected="$(sed -n 's/^[[:space:]]*unprotected: //p' <<<"$hardening_report" |
+    grep -vxE 'memcpy|memmove' || true)"
+[ -z "$unprotected" ] || fail "functions left unfortified: ${unprotected//$'\n'/ }"
 file "$program" | grep -q ', stripped' || fail "the program is not stripped"
 
 if [ "$failures" -ne 0 ]; then

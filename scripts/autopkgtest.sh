@@ -37,7 +37,8 @@ install_missing_packages autopkgtest mmdebstrap uidmap
 user="$(id -un)"
 if ! grep -q "^$user:" /etc/subuid 2>/dev/null || ! grep -q "^$user:" /etc/subgid 2>/dev/null; then
     if [ "$(id -u)" -ne 0 ]; then
-        skip "$user has no subordinate ids (usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user)"
+        skip "$user has no subordinate ids" \
+            "(usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user)"
     fi
     echo "autopkgtest: giving root the subordinate ids 100000-165535 for user namespaces"
     usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
@@ -70,7 +71,8 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/source"
-tar -C "$root" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$work/source" -xf -
+tar -C "$root" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
+    tar -C "$work/source" -xf -
 
 out="$root/build/autopkgtest-$name"
 rm -rf "$out"

@@ -18,7 +18,8 @@ out="$root/build/package"
 copy="$out/$package-$version"
 rm -rf "$out"
 mkdir -p "$copy"
-tar -C "$root" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
+tar -C "$root" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
+    tar -C "$copy" -xf -
 
 (cd "$copy" && dpkg-buildpackage -us -uc -b -J"$(nproc)") >&2
 deb="$out/${package}_${version}_${architecture}.deb"

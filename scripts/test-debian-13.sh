@@ -181,8 +181,9 @@ fi
 build="$root/root/legender-schema/build"
 cp "$build/release/screenshot.png" "$out/" 2>/dev/null || true
 cp "$build/package/"*.deb "$build/package/"*.changes "$out/" 2>/dev/null || true
-grep -hE '^(test-package: (Lintian|depends|recommends)|[0-9]+% tests passed|The following tests FAILED|autopkgtest: +smoke)' \
+grep -hE '^(test-package: (Lintian|depends|recommends)|[0-9]+% tests passed|The following tests FAILED)' \
     "$out"/*.log 2>/dev/null | sed 's/^/   /' || true
+grep -hE '^autopkgtest: +smoke' "$out/autopkgtest.log" 2>/dev/null | sed 's/^/   /' || true
 versions="$(inside "dpkg-query -W -f '\${Package} \${Version}\n' libqt6core6t64 appstream \
     librsvg2-bin python3-pil lintian debhelper 2>/dev/null" || true)"
 

@@ -8,7 +8,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/virtual-desktop.sh"
 missing="$(virtual_desktop_missing_tools)"
 if [ -n "$missing" ]; then
-    echo "$(echo $missing) not installed (packages xvfb, xauth, openbox, x11-utils): skipping the run on a real X server"
+    echo "${missing//$'\n'/ } not installed (packages xvfb, xauth, openbox, x11-utils):" \
+        "skipping the run on a real X server"
     exit 77
 fi
 start_virtual_desktop
