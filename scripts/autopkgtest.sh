@@ -48,7 +48,6 @@ if ! unshare --map-auto --map-root-user --user --mount true 2>/dev/null; then
 fi
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/legender-schema/autopkgtest"
-mkdir -p "$cache/archives/partial"
 if [ -z "$tarball" ]; then
     tarball="$cache/$codename-$(dpkg --print-architecture).tar"
     if [ ! -f "$tarball" ]; then
@@ -74,13 +73,17 @@ mkdir "$work/source"
 tar -C "$root" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
     tar -C "$work/source" -xf -
 
+# The testbed's downloads are kept, one folder per release, so that two runs on different
+# releases never share apt's lock on them.
+archives="$cache/archives-$name"
+mkdir -p "$archives/partial"
 out="$root/build/autopkgtest-$name"
 rm -rf "$out"
 echo "autopkgtest: $(basename "$deb") on $(basename "$tarball"), log in $out"
 status=0
 # mmdebstrap leaves the root without package lists: the testbed reads them first.
 autopkgtest --output-dir "$out" --setup-commands "apt-get update" "$deb" "$work/source/" -- \
-    unshare --tarball "$tarball" --bind "$cache/archives" /var/cache/apt/archives || status=$?
+    unshare --tarball "$tarball" --bind "$archives" /var/cache/apt/archives || status=$?
 echo "autopkgtest: summary:"
 sed 's/^/autopkgtest:   /' "$out/summary" 2>/dev/null || true
 exit "$status"
