@@ -40,19 +40,27 @@ echo "test-package: $(lintian --version) on $(basename "$changes"):" \
 [ -z "$lintian_report" ] || sed 's/^/test-package:   /' <<<"$lintian_report"
 ! grep -qE '^[EW]: ' <<<"$lintian_report" || fail "lintian reports errors or warnings"
 
-# The program as shipped: built with the hardening flags, and stripped. hardening-check asks
-# for control-flow protection, which this release's dpkg-buildflags gives with hardening=+all
-# only from Debian 13 on. Fortify rewrites the calls whose buffer size the compiler knows; the
-# program's only candidates are memcpy and memmove on sizes known when it runs (the C++
-# library's copies), so the fortify check may find none to rewrite: any other unprotected
-# function fails.
+# The program as shipped: built with the hardening flags, and stripped. Three of
+# hardening-check's checks cannot pass here, whatever the package does:
+# - fortify rewrites the calls whose buffer size the compiler knows; the program's only
+#   candidates are memcpy and memmove on sizes known when it runs (the C++ library's copies), so
+#   it may find none to rewrite: any other unprotected function fails;
+# - control-flow protection: it looks for the IBT/SHSTK note, which the linker keeps only when
+#   every object has it, and the C library's start files have none (no program of Debian 12 or
+#   13 has the note, /usr/bin/ls neither). Where dpkg-buildflags gives -fcf-protection (Debian
+#   13), the program's functions must begin with endbr64 instead;
+# - branch protection is AArch64's (BTI, PAC): elsewhere it is reported missing.
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb --extract "$deb" "$unpacked"
 program="$unpacked/usr/bin/legender-schema"
-options=(--nofortify)
-DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS | grep -q -- -fcf-protection \
-    || options+=(--nocfprotection)
+architecture="$(dpkg --print-architecture)"
+cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
+options=(--nofortify --nocfprotection)
+if [ "$architecture" != arm64 ] && [[ "$(hardening-check --help 2>&1)" == *--nobranchprotection* ]]
+then
+    options+=(--nobranchprotection)
+fi
 hardening_status=0
 hardening_report="$(hardening-check --verbose "${options[@]}" "$program" 2>&1)" ||
     hardening_status=$?
@@ -62,6 +70,11 @@ sed 's/^/test-package:   /' <<<"$hardening_report"
 unprotected="$(sed -n 's/^[[:space:]]*unprotected: //p' <<<"$hardening_report" |
     grep -vxE 'memcpy|memmove' || true)"
 [ -z "$unprotected" ] || fail "functions left unfortified: ${unprotected//$'\n'/ }"
+if [ "$architecture" = amd64 ] && [[ "$cxxflags" == *-fcf-protection* ]]; then
+    landing_pads="$(objdump --disassemble "$program" | grep -c endbr64 || true)"
+    echo "test-package:   control-flow protection: $landing_pads endbr64 landing pads"
+    [ "$landing_pads" -gt 0 ] || fail "the program was built without -fcf-protection (no endbr64)"
+fi
 file "$program" | grep -q ', stripped' || fail "the program is not stripped"
 
 if [ "$failures" -ne 0 ]; then
