@@ -224,7 +224,8 @@
   window.addEventListener("resize", fit);
 
   document.title = design.title;
-  instructions.querySelector("h1").textContent = design.instructionsTitle;
+  document.querySelector(".heading").textContent = design.title;
+  instructions.querySelector("h2").textContent = design.instructionsTitle;
   instructions.querySelector("p").textContent = design.instructions.join("\n");
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
