@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 // The longest field that the inputs so far made into a long line, in UTF-16 units.
-qsizetype fuzz_longest_field();
+std::size_t fuzz_longest_field();
 
 namespace {
 
@@ -50,7 +50,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(fuzz_longest_field()));
     // The seeds promise lines of about a million characters; an option layout that reads them
     // wrongly would quietly fuzz short lines only.
-    if (fuzz_longest_field() < (qsizetype(1) << 20)) {
+    if (fuzz_longest_field() < (std::size_t(1) << 20)) {
         std::fprintf(stderr, "no input built a line of 2^20 characters\n");
         return 1;
     }

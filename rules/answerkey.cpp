@@ -1,5 +1,7 @@
 #include "answerkey.h"
 
+#include "uppercase.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,97 +9,87 @@ namespace rules {
 
 namespace {
 
-using namespace Qt::StringLiterals;
+// 0: vena cava
+constexpr std::u16string_view Full0[] = {u"VEINE CAVE", u"VEINES CAVES", u"VEINES CAVE",
+                                         u"VEINE CAVES"};
+constexpr std::u16string_view Half0[] = {u"VEINES", u"VEINE"};
+// 1: pulmonary artery
+constexpr std::u16string_view Full1[] = {u"ARTERE PULMONAIRE", u"PULMONERE", u"ARTÈRE PULMONAIRE",
+                                         u"PULMONÈRE"};
+constexpr std::u16string_view Half1[] = {u"ARTÈRE", u"ARTERE", u"PULMONAIRE"};
+// 2: right atrium
+constexpr std::u16string_view Full2[] = {u"OREILLETTE DROITE", u"OREILETTE DROITE",
+                                         u"OREILLETTE DROIT", u"OREILLETE DROITE"};
+constexpr std::u16string_view Half2[] = {u"OREILLETTE", u"OREILETE", u"OREILLETTE GAUCHE"};
+// 3: right ventricle
+constexpr std::u16string_view Full3[] = {u"VENTRICULE DROIT", u"VENTRICULE DROITE",
+                                         u"VANTRICULE DROIT"};
+constexpr std::u16string_view Half3[] = {u"VENTRICULE", u"VANTRICULE", u"VENTRICULE GAUCHE"};
+// 4: myocardium
+constexpr std::u16string_view Full4[] = {u"MYOCARDE", u"MUSCLE CARDIAQUE", u"MUSCLE DU COEUR",
+                                         u"MUSCLE CARDIAC", u"MIOCARDE"};
+constexpr std::u16string_view Half4[] = {u"MUSCLE"};
+// 5: left ventricle
+constexpr std::u16string_view Full5[] = {u"VENTRICULE GAUCHE", u"VANTRICULE GAUCHE"};
+constexpr std::u16string_view Half5[] = {u"VENTRICULE", u"VANTRICULE", u"VENTRICULE DROIT",
+                                         u"VENTRICULE DROITE"};
+// 6: left atrium
+constexpr std::u16string_view Full6[] = {u"OREILLETTE GAUCHE", u"OREILETTE GAUCHE",
+                                         u"OREILLETE GAUCHE"};
+constexpr std::u16string_view Half6[] = {u"OREILLETTE", u"OREILETE", u"OREILLETTE DROIT",
+                                         u"OREILLETTE DROITE"};
+// 7: aorta
+constexpr std::u16string_view Full7[] = {u"ARTÈRE AORTE", u"ARTERE AORTE", u"AORTE"};
+constexpr std::u16string_view Half7[] = {u"ARTÈRE", u"ARTERE"};
+// 8: pulmonary veins
+constexpr std::u16string_view Full8[] = {u"VEINES PULMONAIRES", u"VEINE PULMONAIRE",
+                                         u"VEINES PULMONERES", u"VEINE PULMONERE"};
+constexpr std::u16string_view Half8[] = {u"VEINES", u"VEINE", u"PULMONAIRE"};
 
-const std::array<AcceptedAnswers, BoxCount> &answer_key()
-{
-    static const std::array<AcceptedAnswers, BoxCount> key{{
-        // 0: vena cava
-        {{u"VEINE CAVE"_s, u"VEINES CAVES"_s, u"VEINES CAVE"_s, u"VEINE CAVES"_s},
-         {u"VEINES"_s, u"VEINE"_s}},
-        // 1: pulmonary artery
-        {{u"ARTERE PULMONAIRE"_s, u"PULMONERE"_s, u"ARTÈRE PULMONAIRE"_s, u"PULMONÈRE"_s},
-         {u"ARTÈRE"_s, u"ARTERE"_s, u"PULMONAIRE"_s}},
-        // 2: right atrium
-        {{u"OREILLETTE DROITE"_s, u"OREILETTE DROITE"_s, u"OREILLETTE DROIT"_s,
-          u"OREILLETE DROITE"_s},
-         {u"OREILLETTE"_s, u"OREILETE"_s, u"OREILLETTE GAUCHE"_s}},
-        // 3: right ventricle
-        {{u"VENTRICULE DROIT"_s, u"VENTRICULE DROITE"_s, u"VANTRICULE DROIT"_s},
-         {u"VENTRICULE"_s, u"VANTRICULE"_s, u"VENTRICULE GAUCHE"_s}},
-        // 4: myocardium
-        {{u"MYOCARDE"_s, u"MUSCLE CARDIAQUE"_s, u"MUSCLE DU COEUR"_s, u"MUSCLE CARDIAC"_s,
-          u"MIOCARDE"_s},
-         {u"MUSCLE"_s}},
-        // 5: left ventricle
-        {{u"VENTRICULE GAUCHE"_s, u"VANTRICULE GAUCHE"_s},
-         {u"VENTRICULE"_s, u"VANTRICULE"_s, u"VENTRICULE DROIT"_s, u"VENTRICULE DROITE"_s}},
-        // 6: left atrium
-        {{u"OREILLETTE GAUCHE"_s, u"OREILETTE GAUCHE"_s, u"OREILLETE GAUCHE"_s},
-         {u"OREILLETTE"_s, u"OREILETE"_s, u"OREILLETTE DROIT"_s, u"OREILLETTE DROITE"_s}},
-        // 7: aorta
-        {{u"ARTÈRE AORTE"_s, u"ARTERE AORTE"_s, u"AORTE"_s}, {u"ARTÈRE"_s, u"ARTERE"_s}},
-        // 8: pulmonary veins
-        {{u"VEINES PULMONAIRES"_s, u"VEINE PULMONAIRE"_s, u"VEINES PULMONERES"_s,
-          u"VEINE PULMONERE"_s},
-         {u"VEINES"_s, u"VEINE"_s, u"PULMONAIRE"_s}},
-    }};
-    return key;
-}
+constexpr std::array<AcceptedAnswers, BoxCount> AnswerKey{{
+    {Full0, Half0},
+    {Full1, Half1},
+    {Full2, Half2},
+    {Full3, Half3},
+    {Full4, Half4},
+    {Full5, Half5},
+    {Full6, Half6},
+    {Full7, Half7},
+    {Full8, Half8},
+}};
 
-bool is_valid_box(int box)
+bool contains(std::span<const std::u16string_view> list, std::u16string_view answer)
 {
-    return box >= 0 && box < BoxCount;
+    return std::find(list.begin(), list.end(), answer) != list.end();
 }
 
 } // namespace
 
-const AcceptedAnswers &accepted_answers(int box)
+AcceptedAnswers accepted_answers(int box)
 {
-    static const AcceptedAnswers none;
-    return is_valid_box(box) ? answer_key()[static_cast<std::size_t>(box)] : none;
+    return box >= 0 && box < BoxCount ? AnswerKey[static_cast<std::size_t>(box)]
+                                      : AcceptedAnswers{};
 }
 
-QStringView strip_spaces(QStringView raw)
+std::u16string_view strip_spaces(std::u16string_view raw)
 {
-    qsizetype first = 0;
-    qsizetype last = raw.size();
-    while (first < last && raw.at(first) == u' ')
-        ++first;
-    while (last > first && raw.at(last - 1) == u' ')
-        --last;
-    return raw.sliced(first, last - first);
+    const std::size_t first = raw.find_first_not_of(u' ');
+    if (first == std::u16string_view::npos)
+        return {};
+    return raw.substr(first, raw.find_last_not_of(u' ') - first + 1);
 }
 
-QString normalise(const QString &raw)
+std::u16string normalise(std::u16string_view raw)
 {
-    const QStringView text = strip_spaces(raw);
-    // Qt 6.4 upper-cases a character that becomes two ("ŉ" becomes "ʼN", "ß" "SS") by
-    // inserting into the whole text, so a long paste of them took quadratic time: a line of a
-    // million of them held the marking for minutes. Upper-casing pieces of a bounded length
-    // keeps it linear, and gives the same text, since each character maps on its own.
-    constexpr qsizetype piece = 4096;
-    if (text.size() <= piece)
-        return text.toString().toUpper();
-    QString upper;
-    upper.reserve(text.size());
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = std::min(start + piece, text.size());
-        // A surrogate pair stays in one piece.
-        if (end < text.size() && text.at(end - 1).isHighSurrogate())
-            --end;
-        upper += text.sliced(start, end - start).toString().toUpper();
-        start = end;
-    }
-    return upper;
+    return to_upper(strip_spaces(raw));
 }
 
-Credit classify(int box, const QString &normalised)
+Credit classify(int box, std::u16string_view normalised)
 {
-    const AcceptedAnswers &answers = accepted_answers(box);
-    if (answers.full.contains(normalised))
+    const AcceptedAnswers answers = accepted_answers(box);
+    if (contains(answers.full, normalised))
         return Credit::Full;
-    if (answers.half.contains(normalised))
+    if (contains(answers.half, normalised))
         return Credit::Half;
     return Credit::None;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
+#include <string_view>
 
 namespace rules {
 
@@ -15,26 +14,26 @@ inline constexpr std::array<FlowArrow, FlowArrowCount> AllFlowArrows{
 
 // Direction keywords, compared exactly and case-sensitively.
 namespace keyword {
-inline const QString Up = QStringLiteral("up");
-inline const QString Down = QStringLiteral("down");
-inline const QString Left = QStringLiteral("left");
-inline const QString Right = QStringLiteral("right");
-inline const QString Up2 = QStringLiteral("up2");
-inline const QString Down2 = QStringLiteral("down2");
+inline constexpr std::u16string_view Up = u"up";
+inline constexpr std::u16string_view Down = u"down";
+inline constexpr std::u16string_view Left = u"left";
+inline constexpr std::u16string_view Right = u"right";
+inline constexpr std::u16string_view Up2 = u"up2";
+inline constexpr std::u16string_view Down2 = u"down2";
 } // namespace keyword
 
 struct FlowArrowRule {
-    QString keywordA;
-    QString keywordB;
-    QString initial;
-    QString scoring; // the direction the blood flows in the arrow's vessel
+    std::u16string_view keywordA;
+    std::u16string_view keywordB;
+    std::u16string_view initial;
+    std::u16string_view scoring; // the direction the blood flows in the arrow's vessel
 };
 
 const FlowArrowRule &flow_arrow_rule(FlowArrow arrow);
 
 // A when the current keyword is anything but A, otherwise B.
-QString flip(FlowArrow arrow, const QString &current);
+std::u16string_view flip(FlowArrow arrow, std::u16string_view current);
 
-bool is_correct(FlowArrow arrow, const QString &keyword);
+bool is_correct(FlowArrow arrow, std::u16string_view keyword);
 
 } // namespace rules

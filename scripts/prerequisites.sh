@@ -28,6 +28,11 @@ CHECK_PACKAGES=(
     clang-tidy
 )
 
+# The rules and design compiled to WebAssembly for the browser page, and node to run them.
+WEB_CORE_PACKAGES=(
+    emscripten nodejs
+)
+
 # The desktop checks: validators for the menu entry and the metainfo, and the accessibility bus
 # with an AT-SPI client.
 DESKTOP_PACKAGES=(

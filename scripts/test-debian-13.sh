@@ -121,7 +121,7 @@ if [ "$mode" = prepare ]; then
     inside 'source scripts/prerequisites.sh &&
         apt-get update -qq &&
         apt-get install -qq --download-only --no-install-recommends "${BUILD_PACKAGES[@]}" \
-            "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" imagemagick appstream lintian \
+            "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WEB_CORE_PACKAGES[@]}" imagemagick appstream lintian \
             >/dev/null'
     echo "   downloaded in $(elapsed "$started") ($(du -sh "$cache/archives" | cut -f1) cached)"
     exit 0

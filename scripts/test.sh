@@ -18,10 +18,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/prerequisites.sh"
 
 if [ "$quick" -eq 1 ]; then
-    install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}"
+    install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
+        "${WEB_CORE_PACKAGES[@]}"
 else
     install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
-        "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+        "${WEB_CORE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 fi
 ensure_french_locale
 
@@ -29,9 +30,16 @@ cd "$root"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
+
+# The rules and design compiled to WebAssembly, which must give the native build's results.
+echo "== The rules for the browser page (WebAssembly), against the native build =="
+cmake --preset web >/dev/null
+cmake --build --preset web
 if [ "$quick" -eq 1 ]; then
+    ctest --preset web -L core
     exit 0
 fi
+ctest --preset web
 
 # The reliability gates (the README's section on them): the same suite under AddressSanitizer,
 # UBSan and LeakSanitizer, a minute of fuzzing the rules, and clang-tidy.

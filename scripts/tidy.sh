@@ -22,7 +22,7 @@ if [ $# -gt 0 ]; then
     files=("$@")
 else
     # Found without git, so it also works in an unpacked copy of the sources.
-    mapfile -t files < <(find rules window assets bench fuzz desktop -name '*.cpp' | sort)
+    mapfile -t files < <(find rules design window assets bench fuzz desktop -name '*.cpp' | sort)
 fi
 if [ ${#files[@]} -eq 0 ]; then
     echo "clang-tidy: no source files found" >&2

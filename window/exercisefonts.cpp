@@ -1,5 +1,7 @@
 #include "exercisefonts.h"
 
+#include "corebridge.h"
+
 #include <QFontDatabase>
 #include <QResource>
 
@@ -21,7 +23,7 @@ const QString &embedded_family()
                                reinterpret_cast<const char *>(file.data()), qsizetype(file.size())))
                            : QFontDatabase::addApplicationFont(file.fileName());
         const QStringList names = QFontDatabase::applicationFontFamilies(id);
-        QString condensed = QStringLiteral("DejaVu Sans Condensed");
+        QString condensed = to_qstring(design::FontFamily);
         if (names.isEmpty() || names.contains(condensed))
             return condensed;
         return names.first();
@@ -40,7 +42,7 @@ QFont embedded_font(qreal pointSize)
 
 QFont exercise_default_font()
 {
-    return embedded_font(8);
+    return embedded_font(design::DefaultPointSize);
 }
 
 QFont exercise_caption_font(qreal pointSize)

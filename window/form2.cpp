@@ -1,6 +1,6 @@
 #include "form2.h"
 
-#include "directions.h"
+#include "corebridge.h"
 #include "picturebox.h"
 #include "pictures.h"
 
@@ -11,13 +11,13 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     resize(312, 213);
-    for (const Direction &direction : directions()) {
+    for (const design::Direction &direction : design::directions()) {
         auto *box = new PictureBox(this);
-        box->setObjectName(direction.picture);
-        box->setPicture(load_picture(direction.picture, qApp->devicePixelRatio()));
-        box->setGeometry(
-            QRect(direction.storePosition, box->picture().deviceIndependentSize().toSize()));
-        m_byKeyword.insert(direction.keyword, box);
+        box->setObjectName(to_qstring(direction.picture));
+        box->setPicture(load_picture(to_qstring(direction.picture), qApp->devicePixelRatio()));
+        box->setGeometry(QRect(QPoint(direction.storeLeft, direction.storeTop),
+                               box->picture().deviceIndependentSize().toSize()));
+        m_byKeyword.insert(to_qstring(direction.keyword), box);
     }
 }
 

@@ -1,9 +1,11 @@
 #include "leaderline.h"
 
+#include "design.h"
+
 #include <QPainter>
 
 namespace {
-constexpr int LineWidth = 2;
+constexpr int LineWidth = design::LeaderLineWidth;
 }
 
 LeaderLine::LeaderLine(QLine line, QWidget *parent) : QWidget(parent), m_line(line)

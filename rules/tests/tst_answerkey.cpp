@@ -1,4 +1,5 @@
 #include "answerkey.h"
+#include "qtext.h"
 
 #include <QSet>
 #include <QTest>
@@ -75,13 +76,14 @@ void TestAnswerKey::keyMatchesTheTeachersLists()
     QFETCH(QStringList, full);
     QFETCH(QStringList, half);
 
-    const rules::AcceptedAnswers &key = rules::accepted_answers(box);
-    QCOMPARE(QSet<QString>(key.full.begin(), key.full.end()),
+    const QStringList keyFull = qs(rules::accepted_answers(box).full);
+    const QStringList keyHalf = qs(rules::accepted_answers(box).half);
+    QCOMPARE(QSet<QString>(keyFull.begin(), keyFull.end()),
              QSet<QString>(full.begin(), full.end()));
-    QCOMPARE(QSet<QString>(key.half.begin(), key.half.end()),
+    QCOMPARE(QSet<QString>(keyHalf.begin(), keyHalf.end()),
              QSet<QString>(half.begin(), half.end()));
-    QCOMPARE(key.full.size(), full.size());
-    QCOMPARE(key.half.size(), half.size());
+    QCOMPARE(keyFull.size(), full.size());
+    QCOMPARE(keyHalf.size(), half.size());
     for (const QString &entry : full)
         QVERIFY2(!half.contains(entry), qPrintable(entry));
 }
@@ -103,8 +105,7 @@ void TestAnswerKey::normalise_data()
     QTest::newRow("ligature kept") << u"c\u0153ur"_s << u"C\u0152UR"_s;
     QTest::newRow("combining accent not composed") << u"arte\u0300re"_s << u"ARTE\u0300RE"_s;
 
-    // Long pastes are upper-cased piece by piece: the same text, across every piece's edge,
-    // with characters that become two and a surrogate pair astride an edge.
+    // Long pastes: characters that become two, and surrogate pairs throughout.
     const QString deseretSmall = u"\U00010428"_s, deseretCapital = u"\U00010400"_s;
     QTest::newRow("long: letters becoming two")
         << u"\u0149"_s.repeated(20000) + u"\u00DF"_s.repeated(9000)
@@ -120,7 +121,7 @@ void TestAnswerKey::normalise()
 {
     QFETCH(QString, raw);
     QFETCH(QString, normalised);
-    QCOMPARE(rules::normalise(raw), normalised);
+    QCOMPARE(qs(rules::normalise(view(raw))), normalised);
 }
 
 void TestAnswerKey::classifyTypedAnswer_data()
@@ -169,13 +170,13 @@ void TestAnswerKey::classifyTypedAnswer()
     QFETCH(int, box);
     QFETCH(QString, typed);
     QFETCH(Credit, credit);
-    QCOMPARE(rules::classify(box, rules::normalise(typed)), credit);
+    QCOMPARE(rules::classify(box, rules::normalise(view(typed))), credit);
 }
 
 void TestAnswerKey::boxOutsideTheKeyEarnsNothing()
 {
-    QCOMPARE(rules::classify(-1, u"AORTE"_s), Credit::None);
-    QCOMPARE(rules::classify(9, u"AORTE"_s), Credit::None);
+    QCOMPARE(rules::classify(-1, u"AORTE"), Credit::None);
+    QCOMPARE(rules::classify(9, u"AORTE"), Credit::None);
 }
 
 QTEST_APPLESS_MAIN(TestAnswerKey)

@@ -1,4 +1,5 @@
 #include "flowarrows.h"
+#include "qtext.h"
 
 #include <QTest>
 
@@ -45,13 +46,13 @@ void TestFlowArrows::clicksFromTheStart()
     QFETCH(QString, afterTwo);
     QFETCH(QString, scoring);
 
-    QCOMPARE(rules::flow_arrow_rule(arrow).initial, initial);
-    const QString one = rules::flip(arrow, initial);
+    QCOMPARE(qs(rules::flow_arrow_rule(arrow).initial), initial);
+    const QString one = qs(rules::flip(arrow, view(initial)));
     QCOMPARE(one, afterOne);
-    QCOMPARE(rules::flip(arrow, one), afterTwo);
+    QCOMPARE(qs(rules::flip(arrow, view(one))), afterTwo);
 
     for (const QString &state : {initial, one})
-        QCOMPARE(rules::is_correct(arrow, state), state == scoring);
+        QCOMPARE(rules::is_correct(arrow, view(state)), state == scoring);
 }
 
 void TestFlowArrows::flipComparesWithAOnly_data()
@@ -71,7 +72,7 @@ void TestFlowArrows::flipComparesWithAOnly()
     QFETCH(FlowArrow, arrow);
     QFETCH(QString, current);
     QFETCH(QString, flipped);
-    QCOMPARE(rules::flip(arrow, current), flipped);
+    QCOMPARE(qs(rules::flip(arrow, view(current))), flipped);
 }
 
 void TestFlowArrows::untouchedArrowsScoreTwo()
@@ -80,9 +81,9 @@ void TestFlowArrows::untouchedArrowsScoreTwo()
     for (FlowArrow arrow : rules::AllFlowArrows)
         correct += rules::is_correct(arrow, rules::flow_arrow_rule(arrow).initial) ? 1 : 0;
     QCOMPARE(correct, 2);
-    QVERIFY(rules::is_correct(FlowArrow::Image3, u"left"_s));
-    QVERIFY(rules::is_correct(FlowArrow::Image5, u"up"_s));
-    QVERIFY(!rules::is_correct(FlowArrow::Image5, u"Up"_s));
+    QVERIFY(rules::is_correct(FlowArrow::Image3, u"left"));
+    QVERIFY(rules::is_correct(FlowArrow::Image5, u"up"));
+    QVERIFY(!rules::is_correct(FlowArrow::Image5, u"Up"));
 }
 
 QTEST_APPLESS_MAIN(TestFlowArrows)

@@ -1,5 +1,8 @@
 #include "marking.h"
 #include "numbertext.h"
+#include "qtext.h"
+
+#include <QLocale>
 
 #include <QTest>
 
@@ -22,6 +25,30 @@ const Answers allFull{
 const Answers oneHalfEach{u"veines"_s,     u"artere"_s, u"oreilete"_s,
                           u"vantricule"_s, u"muscle"_s, u"ventricule droite"_s,
                           u"oreillette"_s, u"artère"_s, u"pulmonaire"_s};
+
+// The results as the window shows them, with the locale's decimal separator.
+struct Marked {
+    double points = 0;
+    double mark = 0;
+    QList<int> fullyCorrect;
+    QString pointsCaption;
+    QString markCaption;
+};
+
+Marked mark(const Answers &answers, const Keywords &keywords, const QLocale &locale)
+{
+    std::array<std::u16string_view, rules::BoxCount> answerViews;
+    for (std::size_t box = 0; box < answers.size(); ++box)
+        answerViews[box] = view(answers[box]);
+    std::array<std::u16string_view, rules::FlowArrowCount> keywordViews;
+    for (std::size_t arrow = 0; arrow < keywords.size(); ++arrow)
+        keywordViews[arrow] = view(keywords[arrow]);
+    const rules::MarkingResult result =
+        rules::mark_exercise(answerViews, keywordViews, view(locale.decimalPoint()));
+    return {result.points, result.mark,
+            QList<int>(result.fullyCorrect.begin(), result.fullyCorrect.end()),
+            qs(result.pointsCaption), qs(result.markCaption)};
+}
 
 QLocale french()
 {
@@ -137,13 +164,13 @@ void TestMarking::wholeExercise()
     QFETCH(QString, englishMark);
     QFETCH(QString, frenchMark);
 
-    const rules::MarkingResult english = rules::mark_exercise(answers, keywords, ::english());
+    const Marked english = mark(answers, keywords, ::english());
     QCOMPARE(english.points, points);
     QCOMPARE(english.fullyCorrect, green);
     QCOMPARE(english.pointsCaption, englishPoints);
     QCOMPARE(english.markCaption, englishMark);
 
-    const rules::MarkingResult french = rules::mark_exercise(answers, keywords, ::french());
+    const Marked french = mark(answers, keywords, ::french());
     QCOMPARE(french.pointsCaption, QString(englishPoints).replace(u'.', u','));
     QCOMPARE(french.markCaption, frenchMark);
 }
@@ -173,7 +200,7 @@ void TestMarking::everyPointTotal()
     Keywords keywords;
     inputsFor(halfPoints, answers, keywords);
 
-    const rules::MarkingResult result = rules::mark_exercise(answers, keywords, locale);
+    const Marked result = mark(answers, keywords, locale);
     QCOMPARE(result.points, halfPoints / 2.0);
     QCOMPARE(result.pointsCaption, pointsText(halfPoints, separator) + u" points sur 14"_s);
     QCOMPARE(result.markCaption, markText(halfPoints, separator) + u" / 10"_s);
@@ -202,22 +229,22 @@ void TestMarking::numberText()
     QFETCH(double, value);
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
-    QCOMPARE(rules::number_text(value, locale), text);
+    QCOMPARE(qs(rules::number_text(value, view(locale.decimalPoint()))), text);
 }
 
 void TestMarking::halfAnswerLeavesBoxUncoloured()
 {
     Answers answers{};
     answers[2] = u"oreillette gauche"_s;
-    const rules::MarkingResult result = rules::mark_exercise(answers, allArrowsWrong, english());
+    const Marked result = mark(answers, allArrowsWrong, english());
     QCOMPARE(result.points, 0.5);
     QVERIFY(result.fullyCorrect.isEmpty());
 }
 
 void TestMarking::markingTwiceGivesTheSameResult()
 {
-    const rules::MarkingResult first = rules::mark_exercise(allFull, untouchedArrows, french());
-    const rules::MarkingResult second = rules::mark_exercise(allFull, untouchedArrows, french());
+    const Marked first = mark(allFull, untouchedArrows, french());
+    const Marked second = mark(allFull, untouchedArrows, french());
     QCOMPARE(second.pointsCaption, first.pointsCaption);
     QCOMPARE(second.markCaption, first.markCaption);
     QCOMPARE(second.fullyCorrect, first.fullyCorrect);

@@ -2,6 +2,7 @@
 
 // Helpers shared by the window's tests and benchmarks.
 
+#include "corebridge.h"
 #include "form1.h"
 #include "instructionsbox.h"
 
@@ -102,38 +103,39 @@ struct DesignedElement {
 
 inline const QList<DesignedElement> &designedLayout()
 {
-    static const QList<DesignedElement> layout{
-        {"rep8", "AnswerBox", {574, 204, 123, 33}, {}},
-        {"Command1", "GraphicalButton", {4, 455, 121, 34}, {}},
-        {"rep7", "AnswerBox", {488, 0, 123, 33}, {}},
-        {"rep6", "AnswerBox", {574, 76, 123, 33}, {}},
-        {"rep5", "AnswerBox", {574, 262, 123, 33}, {}},
-        {"rep4", "AnswerBox", {574, 312, 123, 33}, {}},
-        {"rep3", "AnswerBox", {40, 335, 123, 33}, {}},
-        {"rep2", "AnswerBox", {12, 213, 123, 33}, {}},
-        {"rep1", "AnswerBox", {6, 153, 123, 33}, {}},
-        {"rep0", "AnswerBox", {4, 85, 123, 33}, {}},
-        {"Label6", "QLabel", {166, 477, 0, 13}, {}},
-        {"Label5", "QLabel", {168, 461, 0, 13}, {}},
-        {"Label4", "QLabel", {663, 478, 0, 13}, {}},
-        {"Label3", "QLabel", {4, 427, 121, 25}, {}},
-        {"Label2", "QLabel", {7, 4, 180, 78}, {}},
-        {"Line9", "LeaderLine", {}, {520, 185, 575, 222}},
-        {"Label1", "QLabel", {4, 394, 197, 27}, {}},
-        {"Line8", "LeaderLine", {}, {329, 114, 489, 4}},
-        {"Line7", "LeaderLine", {}, {114, 171, 351, 171}},
-        {"Line6", "LeaderLine", {}, {114, 101, 217, 101}},
-        {"Line5", "LeaderLine", {}, {134, 230, 257, 230}},
-        {"Line4", "LeaderLine", {}, {458, 157, 594, 87}},
-        {"Line3", "LeaderLine", {}, {527, 328, 594, 327}},
-        {"Line2", "LeaderLine", {}, {162, 351, 313, 351}},
-        {"Line1", "LeaderLine", {}, {421, 277, 572, 277}},
-        {"Image5", "PictureBox", {302, 14, 40, 88}, {}},
-        {"Image4", "PictureBox", {351, 85, 69, 69}, {}},
-        {"Image3", "PictureBox", {545, 158, 85, 34}, {}},
-        {"Image2", "PictureBox", {233, 38, 40, 88}, {}},
-        {"Image1", "PictureBox", {161, 10, 402, 518}, {}},
-    };
+    static const QList<DesignedElement> layout = [] {
+        static QList<QByteArray> names;
+        QList<DesignedElement> frontToBack;
+        for (const design::Element &element : design::elements()) {
+            names << to_qstring(element.name).toLatin1();
+            DesignedElement designed{
+                names.last().constData(), "PictureBox", to_qrect(element.rect), {}};
+            switch (element.kind) {
+            case design::Kind::AnswerBox:
+                designed.kind = "AnswerBox";
+                break;
+            case design::Kind::Button:
+                designed.kind = "GraphicalButton";
+                break;
+            case design::Kind::AutoSizeLabel:
+                designed.rect.setHeight(design::DefaultLineHeight);
+                designed.kind = "QLabel";
+                break;
+            case design::Kind::Label:
+                designed.kind = "QLabel";
+                break;
+            case design::Kind::Line:
+                designed.kind = "LeaderLine";
+                designed.line = to_qline(element.line);
+                break;
+            case design::Kind::Picture:
+            case design::Kind::Arrow:
+                break;
+            }
+            frontToBack.prepend(designed);
+        }
+        return frontToBack;
+    }();
     return layout;
 }
 

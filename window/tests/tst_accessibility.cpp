@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "answerbox.h"
 #include "answerkey.h"
+#include "corebridge.h"
 #include "exercisetesting.h"
 #include "form1.h"
 #include "picturebox.h"
@@ -158,8 +159,10 @@ void TestAccessibility::namesRevealNoAnswer()
                           u"CAVE"_s,     u"PULMON"_s, u"OREILLETTE"_s, u"VENTRICULE"_s,
                           u"MYOCARDE"_s, u"CŒUR"_s,   u"COEUR"_s};
     for (int box = 0; box < rules::BoxCount; ++box) {
-        giveaways += rules::accepted_answers(box).full;
-        giveaways += rules::accepted_answers(box).half;
+        const rules::AcceptedAnswers accepted = rules::accepted_answers(box);
+        for (const auto list : {accepted.full, accepted.half})
+            for (const std::u16string_view entry : list)
+                giveaways += to_qstring(entry);
     }
     for (const QString &answer : std::as_const(giveaways)) {
         if (answer.trimmed().size() > 1)

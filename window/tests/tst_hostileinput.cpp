@@ -1,6 +1,7 @@
 // Hostile text in the answer boxes: invisible and broken characters typed or pasted, and a
 // very large paste. None of it may crash the window or earn a point.
 #include "answerbox.h"
+#include "corebridge.h"
 #include "exercisetesting.h"
 #include "form1.h"
 #include "marking.h"
@@ -61,7 +62,8 @@ void TestHostileInput::markAndCheckNothingEarned(int boxIndex)
 {
     AnswerBox *box = m_form->rep(boxIndex);
     QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(rules::classify(boxIndex, rules::normalise(box->text())), rules::Credit::None);
+    QCOMPARE(rules::classify(boxIndex, rules::normalise(to_view(box->text()))),
+             rules::Credit::None);
     QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"2 points sur 14"_s);
     QCOMPARE(control<QLabel>(u"Label3"_s)->text(), u"1,42 / 10"_s);
     QCOMPARE(box->backColor(), White);

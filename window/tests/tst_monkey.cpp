@@ -2,6 +2,7 @@
 // pastes and presses of "J'ai fini", checking after every action that the window shows nothing
 // wrong and that a marked exercise no longer changes.
 #include "answerbox.h"
+#include "corebridge.h"
 #include "exercisetesting.h"
 #include "form1.h"
 #include "marking.h"
@@ -309,13 +310,16 @@ void TestMonkey::checkWindow()
     QVERIFY2(!now.enabled.contains(true), "every box and arrow is locked once marked");
     QVERIFY2(now == m_frozen, "nothing changes once marked");
 
-    std::array<QString, rules::BoxCount> answers;
-    std::copy(now.texts.begin(), now.texts.end(), answers.begin());
-    std::array<QString, rules::FlowArrowCount> keywords;
-    std::copy(now.tags.begin(), now.tags.end(), keywords.begin());
-    const rules::MarkingResult expected = rules::mark_exercise(answers, keywords);
-    QCOMPARE(now.label1, expected.pointsCaption);
-    QCOMPARE(now.label3, expected.markCaption);
+    std::array<std::u16string_view, rules::BoxCount> answers;
+    for (std::size_t index = 0; index < answers.size(); ++index)
+        answers[index] = to_view(now.texts[qsizetype(index)]);
+    std::array<std::u16string_view, rules::FlowArrowCount> keywords;
+    for (std::size_t index = 0; index < keywords.size(); ++index)
+        keywords[index] = to_view(now.tags[qsizetype(index)]);
+    const rules::MarkingResult expected =
+        rules::mark_exercise(answers, keywords, to_view(QLocale().decimalPoint()));
+    QCOMPARE(now.label1, to_qstring(expected.pointsCaption));
+    QCOMPARE(now.label3, to_qstring(expected.markCaption));
     for (int index = 0; index < rules::BoxCount; ++index) {
         const bool full = rules::classify(index, rules::normalise(answers[std::size_t(index)]))
                           == rules::Credit::Full;
