@@ -14,6 +14,6 @@ cmake --preset web >/dev/null
 cmake --build --preset web >&2
 
 page="$root/build/web/legender-schema.html"
-python3 "$root/web/assemble.py" "$root/build/web-core/exercise-core.js" \
+python3 "$root/web/assemble.py" "$root/build/web-core/web/exercise-core.js" \
     /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf "$page"
 echo "$page"
