@@ -8,11 +8,8 @@
   const frame = document.querySelector(".frame");
   const instructions = document.querySelector(".instructions");
 
-  const [core] = await Promise.all([
-    createExerciseCore(),
-    // The captions wrap as on the desktop only in the window's own face.
-    document.fonts.load('8pt "Exercise Sans"').catch(() => {}),
-  ]);
+  // (The window's own face, inlined, is ready by the first frame; the captions wrap in it.)
+  const core = await createExerciseCore();
   const design = core.design();
 
   const colour = (value) => "#" + value.toString(16).padStart(6, "0");
