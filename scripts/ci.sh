@@ -21,8 +21,21 @@ prepare=$!
 # The Windows Qt, built once and cached, is most of a first Windows stage: it starts now, at
 # the lowest priority, on what the Debian 12 suite leaves idle (its tests mostly wait on
 # windows), and the Windows stage waits for it. A failure here shows again in that stage.
+# A prepared archive of that very Qt (same digest), in the shared folder beside the project,
+# saves the build: it is restored into the cache folder first, and the log says which it was.
 windows_log=build/windows-prepare.log
-nice -n 19 ./scripts/windows.sh --prepare >"$windows_log" 2>&1 &
+: >"$windows_log"
+(
+    root="$PWD"
+    # shellcheck source=prerequisites.sh
+    source scripts/prerequisites.sh
+    # shellcheck source=windows-qt.sh
+    source scripts/windows-qt.sh
+    # The Qt's version, part of the digest, is the installed qt6-base-dev's.
+    install_missing_packages qt6-base-dev >>"$windows_log" 2>&1
+    restore_windows_qt "$root/../shared/ci-cache" | sed 's/^/CI: /' || true
+    exec nice -n 19 ./scripts/windows.sh --prepare >>"$windows_log" 2>&1
+) &
 windows_prepare=$!
 trap 'kill "$prepare" "$windows_prepare" 2>/dev/null || true' EXIT
 

@@ -47,6 +47,23 @@ WINDOWS_PACKAGES=(
     wine wine64 xvfb xauth openbox x11-utils xdotool imagemagick locales
 )
 
+# The browser edition (scripts/web.sh): emscripten (which runs on node) for the core, fonttools
+# with Brotli for the font's WOFF2 subset. Its tests add the three browser engines, selenium
+# for WebKit's driver on a virtual X server, and npm for the pinned puppeteer-core and axe-core.
+WEB_PACKAGES=(
+    cmake ninja-build emscripten nodejs fonttools python3-brotli fonts-dejavu-extra
+)
+WEB_TEST_PACKAGES=(
+    chromium firefox-esr webkit2gtk-driver python3-selenium xvfb xauth
+)
+
+# npm comes with some builds of nodejs and as a package of its own with Debian's.
+install_npm() {
+    if ! command -v npm >/dev/null; then
+        install_missing_packages npm
+    fi
+}
+
 install_missing_packages() {
     local missing=()
     local package

@@ -22,7 +22,9 @@ if [ "$quick" -eq 1 ]; then
         "${WEB_CORE_PACKAGES[@]}"
 else
     install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
-        "${WEB_CORE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+        "${WEB_CORE_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
+        "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+    install_npm
 fi
 ensure_french_locale
 
@@ -31,7 +33,8 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
 
-# The rules and design compiled to WebAssembly, which must give the native build's results.
+# The rules and design compiled to WebAssembly, which must give the native build's results;
+# in the whole run, also the browser page in Chromium, Firefox and WebKit.
 echo "== The rules for the browser page (WebAssembly), against the native build =="
 cmake --preset web >/dev/null
 cmake --build --preset web

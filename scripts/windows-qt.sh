@@ -148,3 +148,48 @@ ensure_windows_qt_licences() {
         "$prefix"
     rm -rf "$work"
 }
+
+# Restores the Windows Qt from a prepared archive instead of building it: "$1" is a folder of
+# archives named after the Qt's folder ("qt-…-mingw64-static-<digest>.tar.xz"), beside a
+# README.md that may give the archive's sha256. Only an archive whose digest is the one computed
+# here is taken, so a change of options still builds a new Qt. Returns 1 when nothing was
+# restored; says what it did either way.
+restore_windows_qt() {
+    local folder="$1" prefix name archive qt_lock
+    prefix="$(windows_qt_prefix)"
+    name="$(basename "$prefix")"
+    archive="$folder/$name.tar.xz"
+    if [ -f "$prefix/.complete" ]; then
+        echo "The Windows Qt is already in $prefix"
+        return 0
+    fi
+    if [ ! -f "$archive" ]; then
+        echo "No prepared Windows Qt named $name.tar.xz in $folder: it will be built"
+        return 1
+    fi
+    local expected=""
+    if [ -f "$folder/README.md" ]; then
+        expected="$(grep -o 'sha256 [0-9a-f]\{64\}' "$folder/README.md" | head -n 1 | cut -d' ' -f2)"
+    fi
+    if [ -n "$expected" ]; then
+        local actual
+        actual="$(sha256sum "$archive" | cut -d' ' -f1)"
+        if [ "$actual" != "$expected" ]; then
+            echo "The prepared Windows Qt $archive has sha256 $actual, not $expected: it will be built"
+            return 1
+        fi
+    fi
+    # The same lock as the build, so the Windows stage waits for the restore to finish.
+    mkdir -p "$(dirname "$prefix")"
+    exec {qt_lock}>"$prefix.lock"
+    flock "$qt_lock"
+    rm -rf "$prefix"
+    if ! tar -xJf "$archive" -C "$(dirname "$prefix")" || [ ! -f "$prefix/.complete" ]; then
+        rm -rf "$prefix"
+        exec {qt_lock}>&-
+        echo "The prepared Windows Qt $archive did not unpack into $prefix: it will be built"
+        return 1
+    fi
+    exec {qt_lock}>&-
+    echo "Restored the Windows Qt into $prefix from $archive${expected:+ (sha256 checked)}"
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the browser edition: installs what is missing, compiles the core with emscripten and
+# assembles one self-contained page (the core's wasm, the pictures, the font, the style and the
+# script inlined). Prints its path.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=prerequisites.sh
+source "$root/scripts/prerequisites.sh"
+install_missing_packages "${WEB_PACKAGES[@]}"
+
+cd "$root"
+cmake --preset web >/dev/null
+cmake --build --preset web >&2
+
+page="$root/build/web/legender-schema.html"
+python3 "$root/web/assemble.py" "$root/build/web-core/web/exercise-core.js" \
+    /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf "$page"
+echo "$page"

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Assembles the exercise page into one self-contained HTML file.
+
+Into web/page/index.html go the style, the window's font as a WOFF2 subset, the pictures as
+inline SVG, the core module (its wasm inlined) and the page's script. A Content-Security-Policy
+allows exactly these inline parts, by their hashes, and forbids every connection.
+
+Usage: assemble.py CORE_JS FONT_TTF OUTPUT_HTML
+"""
+
+import base64
+import hashlib
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+SOURCE = pathlib.Path(__file__).resolve().parent
+ROOT = SOURCE.parent
+PICTURES = ["heart", "up", "down", "gauche", "right", "up2", "down2"]
+LIMIT = 128 * 1024
+
+# The characters of the page's texts and of French typing: Latin-1, the ligatures œ and Œ, Ÿ
+# (the capital of ÿ), typographic quotes, apostrophes, dashes, the ellipsis, the narrow spaces
+# of French punctuation and the euro sign. Others fall back on the device's own fonts.
+FONT_CHARACTERS = (
+    "U+0020-007E,U+00A0-00FF,U+0152-0153,U+0178,U+02BC,U+2009,U+2010-2011,U+2013-2014,"
+    "U+2018-2019,U+201C-201E,U+2026,U+202F,U+20AC"
+)
+
+
+def font_subset(ttf):
+    with tempfile.TemporaryDirectory() as work:
+        woff2 = pathlib.Path(work) / "font.woff2"
+        subprocess.run(
+            ["pyftsubset", str(ttf), f"--unicodes={FONT_CHARACTERS}", "--flavor=woff2",
+             "--layout-features=kern", "--no-hinting", "--desubroutinize",
+             f"--output-file={woff2}"],
+            check=True, stderr=subprocess.DEVNULL)
+        return woff2.read_bytes()
+
+
+def picture_symbol(name):
+    """One picture as a <symbol>, its ids prefixed with its name so the pictures can share
+    the page."""
+    svg = (ROOT / "assets" / f"{name}.svg").read_text(encoding="utf-8")
+    svg = re.sub(r"<\?xml[^>]*\?>|<!--.*?-->", "", svg, flags=re.S)
+    root = re.search(r"<svg\b([^>]*)>(.*)</svg>", svg, flags=re.S)
+    view_box = re.search(r'viewBox="([^"]*)"', root.group(1)).group(1)
+    body = root.group(2)
+    body = re.sub(r'\bid="([^"]+)"', rf'id="{name}-\1"', body)
+    body = re.sub(r"url\(#([^)]+)\)", rf"url(#{name}-\1)", body)
+    body = re.sub(r'href="#([^"]+)"', rf'href="#{name}-\1"', body)
+    body = re.sub(r">\s+<", "><", body)
+    body = re.sub(r"\s+", " ", body).strip()
+    return f'<symbol id="picture-{name}" viewBox="{view_box}">{body}</symbol>'
+
+
+def source_hash(text):
+    digest = hashlib.sha256(text.encode("utf-8")).digest()
+    return "'sha256-" + base64.b64encode(digest).decode("ascii") + "'"
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    core, ttf, output = (pathlib.Path(argument) for argument in sys.argv[1:])
+    page = SOURCE / "page"
+
+    font = "data:font/woff2;base64," + base64.b64encode(font_subset(ttf)).decode("ascii")
+    parts = {
+        "@STYLE@": (page / "style.css").read_text(encoding="utf-8").replace("@FONT@", font),
+        "@PICTURES@": "".join(picture_symbol(name) for name in PICTURES),
+        # Nothing in a script may close its element early.
+        "@CORE@": core.read_text(encoding="utf-8").replace("</script", "<\\/script"),
+        "@SCRIPT@": (page / "exercise.js").read_text(encoding="utf-8"),
+    }
+    html = (page / "index.html").read_text(encoding="utf-8")
+    for placeholder, text in parts.items():
+        html = html.replace(placeholder, text.strip())
+
+    scripts = re.findall(r"<script>(.*?)</script>", html, flags=re.S)
+    styles = re.findall(r"<style>(.*?)</style>", html, flags=re.S)
+    policy = "; ".join([
+        "default-src 'none'",
+        "script-src " + " ".join(map(source_hash, scripts)) + " 'wasm-unsafe-eval'",
+        "style-src " + " ".join(map(source_hash, styles)),
+        "font-src data:",
+        "connect-src 'none'",
+        "base-uri 'none'",
+        "form-action 'none'",
+    ])
+    html = html.replace("@CSP@", policy)
+
+    data = html.encode("utf-8")
+    output.parent.mkdir(parents=True, exist_ok=True)
+    output.write_bytes(data)
+    if len(data) > LIMIT:
+        sys.exit(f"{output}: {len(data)} bytes, over the page's {LIMIT} bytes")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,473 @@
+// The whole exercise in Chromium or Firefox (puppeteer-core driving Debian's browsers; Firefox
+// over WebDriver BiDi), found the way a screen reader finds it: by role and accessible name,
+// with trusted input (keyboard, mouse, touch).
+// Usage: node page.test.mjs chromium|firefox PAGE.html SCREENSHOT_FOLDER
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync, mkdirSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import { basename, dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const [engine, pagePath, screenshots] = process.argv.slice(2);
+const here = dirname(fileURLToPath(import.meta.url));
+const cases = JSON.parse(readFileSync(join(here, "cases.json"), "utf8"));
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core"), "utf8");
+const pageUrl = pathToFileURL(pagePath).href;
+const chromium = engine === "chromium";
+mkdirSync(screenshots, { recursive: true });
+
+async function launch(language) {
+  if (chromium) {
+    return puppeteer.launch({
+      executablePath: "/usr/bin/chromium",
+      headless: true,
+      args: [
+        "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+        "--disable-component-update", "--disable-sync", "--no-first-run",
+        `--lang=${language}`, `--accept-lang=${language}`,
+      ],
+    });
+  }
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: "/usr/bin/firefox-esr",
+    headless: true,
+    extraPrefsFirefox: {
+      "intl.accept_languages": language,
+      "intl.locale.requested": language,
+    },
+  });
+}
+
+// The page's own server for the http://127.0.0.1 runs; it also records every request it gets.
+function serve() {
+  const requests = [];
+  const server = createServer((request, response) => {
+    requests.push(request.url);
+    if (request.url === "/legender-schema.html") {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end(readFileSync(pagePath));
+    } else if (request.url === "/host.html") {
+      // Another site's page that shows the exercise in a frame.
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      response.end(`<!DOCTYPE html><html lang="fr"><title>Hôte</title>
+        <link rel="icon" href="data:,">
+        <iframe title="Exercice" src="http://127.0.0.1:${server.address().port}/legender-schema.html" width="900"
+        height="650"></iframe>`);
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) =>
+    server.listen(0, "127.0.0.1", () => resolve({ server, requests, port: server.address().port })),
+  );
+}
+
+// What a screen reader finds: the control with this role and accessible name.
+function find(context, name, role) {
+  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 5000 });
+}
+const box = (context, name) => find(context, name, "textbox");
+const button = (context, name) => find(context, name, "button");
+const valueOf = (handle) => handle.evaluate((node) => node.value);
+const isFocused = (handle) => handle.evaluate((node) => node === document.activeElement);
+const isDisabled = (handle) => handle.evaluate((node) => node.disabled);
+
+// The description a screen reader reads after an arrow's name: Chromium's accessibility tree;
+// Firefox's is not reachable over WebDriver BiDi, so there it is the text the arrow's
+// aria-describedby names.
+async function description(page, handle) {
+  if (chromium) return (await page.accessibility.snapshot({ root: handle })).description;
+  return handle.evaluate(
+    (node) => document.getElementById(node.getAttribute("aria-describedby")).textContent,
+  );
+}
+
+// The arrow's description once the turn has been handled (a key's click comes on its release).
+async function settledDescription(page, handle, expected) {
+  for (let tries = 0; tries < 20; ++tries) {
+    const now = await description(page, handle);
+    if (now === expected) return now;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return description(page, handle);
+}
+
+async function captions(context) {
+  const regions = await context.$$("::-p-aria([role=\"status\"])");
+  return Promise.all(regions.map((region) => region.evaluate((node) => node.textContent)));
+}
+
+// Closes the instructions with Enter on OK (or a click, in a frame the keyboard may not reach).
+async function closeInstructions(context, page = context) {
+  const ok = await button(context, "OK");
+  if (context === page) await page.keyboard.press("Enter");
+  else await ok.click();
+  await ok.evaluate((node) => new Promise((resolve) => {
+    if (!node.closest("dialog").open) resolve();
+    else node.closest("dialog").addEventListener("close", resolve, { once: true });
+  }));
+}
+
+// Puts a text on the clipboard as a pupil would copy it from another program: selected in a
+// text field of its own (not the exercise's) and copied with Ctrl+C.
+async function copy(page, text) {
+  await page.evaluate((value) => {
+    const source = document.createElement("textarea");
+    source.id = "clipboard-source";
+    source.value = value;
+    document.body.append(source);
+    source.select();
+  }, text);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyC", chromium ? { commands: ["Copy"] } : {});
+  await page.keyboard.up("Control");
+  await page.evaluate(() => document.getElementById("clipboard-source").remove());
+}
+
+async function paste(page) {
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyV", chromium ? { commands: ["Paste"] } : {});
+  await page.keyboard.up("Control");
+}
+
+async function clickCentre(page, handle) {
+  const area = await handle.boundingBox();
+  await page.mouse.click(area.x + area.width / 2, area.y + area.height / 2);
+}
+
+async function tap(page, handle) {
+  const area = await handle.boundingBox();
+  await page.touchscreen.tap(area.x + area.width / 2, area.y + area.height / 2);
+}
+
+async function runAxe(context) {
+  await context.evaluate(axeSource);
+  const results = await context.evaluate(() => window.axe.run(document));
+  const violations = results.violations.map(
+    (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(", ")}`,
+  );
+  assert.deepEqual(violations, []);
+}
+
+// Fills the boxes and turns the arrows of a marking case, then presses J'ai fini.
+async function playCase(page, markingCase, press = "click") {
+  for (const [name, answer] of Object.entries(markingCase.answers)) {
+    await (await box(page, name)).click();
+    await page.keyboard.type(answer);
+  }
+  for (const [name, clicks] of Object.entries(markingCase.arrowClicks)) {
+    const arrow = await button(page, name);
+    for (let click = 0; click < clicks; ++click) await clickCentre(page, arrow);
+  }
+  const command = await button(page, "J'ai fini");
+  if (press === "click") await clickCentre(page, command);
+  else {
+    await command.focus();
+    await page.keyboard.press(press);
+  }
+  await page.waitForFunction(
+    (expected) => [...document.querySelectorAll("[role=status]")].map((node) => node.textContent)
+      .join("|") === expected,
+    { timeout: 5000 },
+    markingCase.captions.join("|"),
+  );
+}
+
+async function checkMarked(page, markingCase) {
+  assert.deepEqual(await captions(page), markingCase.captions);
+  for (const name of cases.tabOrder.filter((name) => name.startsWith("Réponse"))) {
+    const handle = await box(page, name);
+    const colour = await handle.evaluate((node) => getComputedStyle(node).backgroundColor);
+    assert.equal(colour, markingCase.green.includes(name) ? cases.highlight : cases.white, name);
+    assert.equal(await isDisabled(handle), true, `${name} is locked`);
+  }
+  for (const name of Object.keys(cases.arrowTurns)) {
+    const arrow = await button(page, name);
+    assert.equal(await isDisabled(arrow), true, `${name} is locked`);
+    const before = await description(page, arrow);
+    await clickCentre(page, arrow);
+    assert.equal(await description(page, arrow), before, `${name} no longer turns`);
+  }
+}
+
+describe(`${engine}: the whole exercise from file://, in French`, () => {
+  let browser;
+  let page;
+  let local;
+  const requests = [];
+  before(async () => {
+    local = await serve();
+    browser = await launch("fr-FR");
+    page = await browser.newPage();
+    page.on("request", (request) => requests.push(request.url()));
+    await page.setViewport({ width: 1280, height: 800, hasTouch: true });
+    await page.goto(pageUrl);
+  });
+  after(async () => {
+    await browser?.close();
+    local?.server.close();
+  });
+
+  it("opens with the instructions, the focus on OK and the exercise inert", async () => {
+    const dialog = await find(page, "CONSIGNES", "dialog");
+    const text = await dialog.evaluate((node) => node.innerText);
+    for (const line of cases.instructions) assert.ok(text.includes(line), line);
+    assert.equal(await page.title(), cases.title);
+    assert.equal(await isFocused(await button(page, "OK")), true);
+    // While it is open, the exercise is out of reach: no box to find, typing goes nowhere.
+    assert.equal(await page.$("::-p-aria([name=\"Réponse 1\"][role=\"textbox\"])"), null);
+    await page.keyboard.type("x");
+    await runAxe(page);
+    await closeInstructions(page);
+    assert.equal(await isFocused(await box(page, "Réponse 1")), true);
+    assert.equal(await valueOf(await box(page, "Réponse 1")), "");
+  });
+
+  it("goes Réponse 1 to 8, J'ai fini, Réponse 9, then the four arrows with Tab", async () => {
+    await (await box(page, "Réponse 1")).focus();
+    for (const [index, name] of cases.tabOrder.entries()) {
+      const role = name.startsWith("Réponse") ? "textbox" : "button";
+      assert.equal(await isFocused(await find(page, name, role)), true, `stop ${index + 1}: ${name}`);
+      // (Not past the last: the page's Tab order ends there, and the browser's own begins.)
+      if (index + 1 < cases.tabOrder.length) await page.keyboard.press("Tab");
+    }
+  });
+
+  it("types accented letters", async () => {
+    const target = await box(page, "Réponse 8");
+    await target.click();
+    await page.keyboard.type("artère aorte ÉÈÀÙÇ œ");
+    assert.equal(await valueOf(target), "artère aorte ÉÈÀÙÇ œ");
+  });
+
+  it("takes the text a tablet's keyboard commits (IME composition)", async (test) => {
+    if (!chromium) {
+      test.skip("Firefox: WebDriver BiDi has no IME composition here (Chromium's CDP does)");
+      return;
+    }
+    const target = await box(page, "Réponse 1");
+    await target.click();
+    const session = await page.createCDPSession();
+    const compose = async (word) => {
+      for (let length = 1; length <= word.length; ++length) {
+        await session.send("Input.imeSetComposition", {
+          text: word.slice(0, length), selectionStart: length, selectionEnd: length });
+      }
+      await session.send("Input.insertText", { text: word });
+    };
+    await compose("veine");
+    await page.keyboard.type(" ");
+    await compose("cave");
+    assert.equal(await valueOf(target), "veine cave");
+    await session.detach();
+  });
+
+  it("types a space for Enter in a box, and never marks", async () => {
+    const target = await box(page, "Réponse 4");
+    await target.click();
+    await page.keyboard.type("ventricule");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("droit");
+    await page.keyboard.press("Enter");
+    assert.equal(await valueOf(target), "ventricule droit ");
+    assert.deepEqual(await captions(page), [cases.startCaption, ""]);
+  });
+
+  it("keeps a pasted text exactly, line breaks included", async () => {
+    const pasted = "ventricule\ngauche\n\n  «  x  »\ttab";
+    await copy(page, pasted);
+    const target = await box(page, "Réponse 6");
+    await target.click();
+    await paste(page);
+    assert.equal(await valueOf(target), pasted);
+  });
+
+  it("turns the arrows by click, tap, Space and Enter", async () => {
+    const ways = {
+      "Flèche 1": (arrow) => clickCentre(page, arrow),
+      "Flèche 2": (arrow) => tap(page, arrow),
+      "Flèche 3": async (arrow) => { await arrow.focus(); await page.keyboard.press(" "); },
+      "Flèche 4": async (arrow) => { await arrow.focus(); await page.keyboard.press("Enter"); },
+    };
+    // The picture alone: no focus ring, no pointer over it.
+    const picture = async (arrow) => {
+      await page.evaluate(() => document.activeElement?.blur());
+      await page.mouse.move(0, 0);
+      return arrow.screenshot();
+    };
+    for (const [name, turns] of Object.entries(cases.arrowTurns)) {
+      const arrow = await button(page, name);
+      const first = await picture(arrow);
+      assert.equal(await description(page, arrow), turns[0], `${name} at start`);
+      await ways[name](arrow);
+      assert.equal(await settledDescription(page, arrow, turns[1]), turns[1], `${name} turned once`);
+      assert.notDeepEqual(await picture(arrow), first, `${name} shows another picture`);
+      await ways[name](arrow);
+      assert.equal(await settledDescription(page, arrow, turns[2]), turns[2], `${name} turned twice`);
+      assert.deepEqual(await picture(arrow), first, `${name} shows its first picture again`);
+    }
+  });
+
+  it("fits 1280 × 800, 1024 × 768, 768 × 1024 and 740 × 360 whole, with no sideways scrolling", async () => {
+    const names = cases.tabOrder;
+    for (const [width, height] of cases.viewports) {
+      await page.setViewport({ width, height, hasTouch: true });
+      await page.waitForFunction(
+        (w) => document.documentElement.clientWidth === w, {}, width);
+      const picture = await page.waitForSelector("::-p-aria(Schéma du cœur)");
+      const areas = [await picture.boundingBox()];
+      for (const name of names) {
+        areas.push(await (await find(page, name, name.startsWith("Réponse") ? "textbox" : "button"))
+          .boundingBox());
+      }
+      for (const area of areas.slice(1)) {
+        assert.ok(area.x >= 0 && area.y >= 0 && area.x + area.width <= width + 0.5
+          && area.y + area.height <= height + 0.5, `${width}x${height}: ${JSON.stringify(area)}`);
+      }
+      // Scaled as one piece: as large as the viewport allows.
+      const scale = Math.min(width / 706, height / 493);
+      const button9 = areas[names.indexOf("Réponse 9") + 1];
+      assert.ok(Math.abs(button9.width - 123 * scale) < 1, `${width}x${height}: box width`);
+      const scroll = await page.evaluate(() => [
+        document.scrollingElement.scrollWidth, document.scrollingElement.clientWidth,
+        document.scrollingElement.scrollHeight, document.scrollingElement.clientHeight]);
+      assert.ok(scroll[0] <= scroll[1] && scroll[2] <= scroll[3], `${width}x${height}: ${scroll}`);
+      await page.screenshot({ path: join(screenshots, `${engine}-${width}x${height}.png`) });
+    }
+    await page.setViewport({ width: 1280, height: 800, hasTouch: true });
+  });
+
+  it("marks, locks the boxes and arrows, and marks again with the same captions", async () => {
+    // So far: Réponse 1 "veine cave" (1), Réponse 4 "ventricule droit " (1), Réponse 8 with
+    // its extra letters and Réponse 6 with line breaks (none), the arrows back at their first
+    // directions (Flèche 2 and Flèche 4 score).
+    if (!chromium) {
+      // What the composition gave Réponse 1 in Chromium, typed.
+      await (await box(page, "Réponse 1")).click();
+      await page.keyboard.type("veine cave");
+    }
+    const marked = { captions: ["4 points sur 14", "2,85 / 10"], green: ["Réponse 1", "Réponse 4"] };
+    await clickCentre(page, await button(page, "J'ai fini"));
+    await checkMarked(page, marked);
+    await clickCentre(page, await button(page, "J'ai fini"));
+    await checkMarked(page, marked);
+    await runAxe(page);
+  });
+
+  it("made no network request and stored nothing; a reload starts afresh", async () => {
+    const blocked = await page.evaluate(
+      (url) => fetch(url).then(() => "fetched", () => "blocked"), `http://127.0.0.1:${local.port}/probe`);
+    assert.equal(blocked, "blocked");
+    assert.deepEqual(local.requests, []);
+    assert.deepEqual(requests.filter((url) => url !== pageUrl && !url.startsWith("data:")), []);
+    const stored = await page.evaluate(async () => ({
+      cookie: document.cookie,
+      local: localStorage.length,
+      session: sessionStorage.length,
+      databases: indexedDB.databases ? (await indexedDB.databases()).length : 0,
+    }));
+    assert.deepEqual(stored, { cookie: "", local: 0, session: 0, databases: 0 });
+    await page.goto(pageUrl);
+    await closeInstructions(page);
+    assert.equal(await valueOf(await box(page, "Réponse 1")), "");
+    assert.deepEqual(await captions(page), [cases.startCaption, ""]);
+  });
+
+  it("stays responsive through a 1 MiB paste and the marking after it", async (test) => {
+    await page.goto(pageUrl);
+    await closeInstructions(page);
+    const target = await box(page, "Réponse 2");
+    const command = await button(page, "J'ai fini");
+    await copy(page, "ß\u0149 oreillette\n".repeat(80000).slice(0, 1 << 20));
+    await target.click();
+    await paste(page);
+    assert.equal((await valueOf(target)).length, 1 << 20);
+    const started = Date.now();
+    await clickCentre(page, command);
+    await page.waitForFunction(
+      (expected) => document.querySelector("[role=status]").textContent === expected,
+      { timeout: 60000 }, "2 points sur 14");
+    test.diagnostic(`marked ${Date.now() - started} ms after the click`);
+    assert.equal(await target.evaluate((node) => node.disabled), true);
+  });
+
+  for (const [index, markingCase] of cases.markings.entries()) {
+    if (markingCase.language !== "fr-FR") continue;
+    it(`marks case ${index + 1}: ${markingCase.captions.join(", ")}, by Space on the button`, async () => {
+      // In a tab of its own, as a pupil opening the page afresh.
+      const fresh = await browser.newPage();
+      await fresh.setViewport({ width: 1280, height: 800 });
+      await fresh.goto(pageUrl);
+      await closeInstructions(fresh);
+      await playCase(fresh, markingCase, " ");
+      await checkMarked(fresh, markingCase);
+      await fresh.close();
+    });
+  }
+});
+
+describe(`${engine}: marking in English`, () => {
+  let browser;
+  let page;
+  before(async () => {
+    browser = await launch("en-US");
+    page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+  });
+  after(() => browser?.close());
+
+  for (const [index, markingCase] of cases.markings.entries()) {
+    if (markingCase.language !== "en-US") continue;
+    it(`marks case ${index + 1}: ${markingCase.captions.join(", ")}, by Enter on the button`, async () => {
+      await page.goto(pageUrl);
+      await closeInstructions(page);
+      await playCase(page, markingCase, "Enter");
+      await checkMarked(page, markingCase);
+    });
+  }
+});
+
+describe(`${engine}: from http://127.0.0.1, alone and in another site's frame`, () => {
+  let browser;
+  let page;
+  let local;
+  before(async () => {
+    local = await serve();
+    browser = await launch("fr-FR");
+    page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+  });
+  after(async () => {
+    await browser?.close();
+    local?.server.close();
+  });
+
+  it("runs the exercise from the server, asking it for nothing else", async () => {
+    await page.goto(`http://127.0.0.1:${local.port}/legender-schema.html`);
+    await closeInstructions(page);
+    await playCase(page, cases.markings[0]);
+    await checkMarked(page, cases.markings[0]);
+    assert.deepEqual(local.requests, ["/legender-schema.html"]);
+  });
+
+  it("runs inside a frame of a page from another origin", async () => {
+    local.requests.length = 0;
+    await page.goto(`http://localhost:${local.port}/host.html`);
+    const frameHandle = await page.waitForSelector("iframe");
+    const frame = await frameHandle.contentFrame();
+    await find(frame, "CONSIGNES", "dialog");
+    await frame.waitForFunction(() => document.activeElement?.textContent === "OK");
+    await closeInstructions(frame, page);
+    await find(frame, "Réponse 1", "textbox");
+    await (await button(frame, "J'ai fini")).click();
+    await frame.waitForFunction(
+      () => document.querySelector("[role=status]").textContent === "2 points sur 14");
+    assert.deepEqual(await captions(frame), ["2 points sur 14", "1,42 / 10"]);
+    assert.deepEqual(local.requests.map((url) => basename(url)), ["host.html", "legender-schema.html"]);
+  });
+});
