@@ -90,7 +90,12 @@ def main():
         "script-src " + " ".join(map(source_hash, scripts)) + " 'wasm-unsafe-eval'",
         "style-src " + " ".join(map(source_hash, styles)),
         "font-src data:",
-        "connect-src 'none'",
+        # The page's empty icon, so that a browser asks the server for no /favicon.ico.
+        "img-src data:",
+        # The core's loader reads its inlined wasm with fetch() on a data: URL, then falls back on
+        # decoding it itself: allowing data: spares the console a blocked-fetch error on every
+        # load, and still allows no connection to anywhere.
+        "connect-src data:",
         "base-uri 'none'",
         "form-action 'none'",
     ])
