@@ -39,6 +39,10 @@ if [ "$quick" -eq 1 ]; then
     ctest --preset web -L core
     exit 0
 fi
+# The browser page and its SCORM package in Chromium and Firefox (the pinned npm packages in
+# web/tests), after the rules above.
+install_missing_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+install_npm
 ctest --preset web
 
 # The reliability gates (the README's section on them): the same suite under AddressSanitizer,
