@@ -77,27 +77,31 @@ const hosts = {
   "/viewer.html": (origin) => host(frame(origin)),
 };
 
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".txt": "text/plain; charset=utf-8",
+  ".xml": "application/xml",
+};
+
 function serve() {
   const requests = [];
   const server = createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
     requests.push(url.pathname);
     const origin = `http://127.0.0.1:${server.address().port}`;
-    const type = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".txt": "text/plain", ".xml": "application/xml" };
     if (hosts[url.pathname]) {
-      response.writeHead(200, { "Content-Type": type[".html"] });
+      response.writeHead(200, { "Content-Type": types[".html"] });
       response.end(hosts[url.pathname](origin, url.searchParams.get("fault")));
     } else if (url.pathname === "/scorm12.min.js") {
-      response.writeHead(200, { "Content-Type": type[".js"] });
+      response.writeHead(200, { "Content-Type": types[".js"] });
       response.end(runtime);
     } else if (url.pathname === "/left.html") {
-      response.writeHead(200, { "Content-Type": type[".html"] });
+      response.writeHead(200, { "Content-Type": types[".html"] });
       response.end("<!DOCTYPE html><title>Ailleurs</title>");
     } else if (url.pathname.startsWith("/package/")) {
       const name = normalize(url.pathname.slice("/package/".length));
       try {
         const body = readFileSync(join(unpacked, name));
-        response.writeHead(200, { "Content-Type": type[extname(name)] ?? "application/octet-stream" });
+        response.writeHead(200, { "Content-Type": types[extname(name)] ?? "application/octet-stream" });
         response.end(body);
       } catch {
         response.writeHead(404);
@@ -346,7 +350,7 @@ describe(`${engine}: a platform that fails leaves the exercise working, with con
         'LMSSetValue("cmi.core.lesson_status", "completed")',
         'LMSCommit("")',
         'LMSFinish("")',
-      ].map((call) => call.replace(/[()]/g, "\\$&"));
+      ].map((call) => call.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"));
       assert.equal(messages.length, expected.length, JSON.stringify(messages));
       for (const [index, message] of messages.entries()) {
         assert.equal(message.type, "warn", JSON.stringify(message));
