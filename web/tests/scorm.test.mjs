@@ -34,7 +34,7 @@ const marking = cases.markings.find((markingCase) => markingCase.captions[0].inc
 const markedPoints = marking.captions[0].split(" ")[0].replace(",", ".");
 
 // The host pages. Each records every call the page makes to its API as { name, values, result }
-// in window.calls, and shows the package's launch file in a frame.
+// in window.calls, and shows the package's launch file in a frame (or opens it in a window).
 const frame = (origin) =>
   `<iframe title="Exercice" src="${origin}/package/${launchFile}" width="900" height="650"></iframe>`;
 const recorder = `
@@ -57,17 +57,18 @@ const host = (body) => `<!DOCTYPE html><html lang="fr"><meta charset="utf-8"><ti
   <link rel="icon" href="data:,">${body}`;
 const hosts = {
   // scorm-again's runtime as the platform, as Moodle's player holds its own.
-  "/platform.html": (origin) => host(`<script src="/scorm12.min.js"></script>
+  "/platform.html": (origin, query) => host(`<script src="/scorm12.min.js"></script>
     <script>${recorder}
       window.API = record(new Scorm12API({ logLevel: 5 }), apiNames);
-    </script>${frame(origin)}`),
+    </script>${query.get("show") !== "window" ? frame(origin) : `<button type="button"
+      onclick="window.open('${origin}/package/${launchFile}', 'exercice')">Ouvrir l'exercice</button>`}`),
   // A platform that refuses everything ("false") or whose calls all throw.
-  "/faulty.html": (origin, fault) => host(`<script>${recorder}
+  "/faulty.html": (origin, query) => host(`<script>${recorder}
       const refuse = { LMSGetLastError: () => "101", LMSGetErrorString: () => "General Exception",
         LMSGetDiagnostic: () => "" };
       const api = {};
       for (const name of apiNames) {
-        api[name] = ${JSON.stringify(fault)} === "throw"
+        api[name] = ${JSON.stringify(query.get("fault"))} === "throw"
           ? () => { throw new Error("the platform is down"); }
           : refuse[name] ?? (() => "false");
       }
@@ -90,13 +91,13 @@ function serve() {
     const origin = `http://127.0.0.1:${server.address().port}`;
     if (hosts[url.pathname]) {
       response.writeHead(200, { "Content-Type": types[".html"] });
-      response.end(hosts[url.pathname](origin, url.searchParams.get("fault")));
+      response.end(hosts[url.pathname](origin, url.searchParams));
     } else if (url.pathname === "/scorm12.min.js") {
       response.writeHead(200, { "Content-Type": types[".js"] });
       response.end(runtime);
     } else if (url.pathname === "/left.html") {
       response.writeHead(200, { "Content-Type": types[".html"] });
-      response.end("<!DOCTYPE html><title>Ailleurs</title>");
+      response.end('<!DOCTYPE html><title>Ailleurs</title><link rel="icon" href="data:,">');
     } else if (url.pathname.startsWith("/package/")) {
       const name = normalize(url.pathname.slice("/package/".length));
       try {
@@ -182,8 +183,7 @@ async function runExercise(page, context) {
 }
 
 // Every console message and uncaught error of every frame of the page.
-function listen(page) {
-  const messages = [];
+function listen(page, messages = []) {
   page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
   page.on("pageerror", (error) => messages.push({ type: "uncaught", text: String(error) }));
   return messages;
@@ -223,53 +223,89 @@ describe(`${engine}: the package's page inside a SCORM 1.2 platform (scorm-again
     local?.server.close();
   });
 
-  it(`reports ${markedPoints} points out of 14 and completed, then finishes once when left`, async (test) => {
-    await page.goto(`http://127.0.0.1:${local.port}/platform.html`);
-    const { handle, context } = await exerciseFrame(page);
-    await runExercise(page, context);
+  // Where the platform shows the page, how the pupil leaves it, and how it goes for good.
+  const shows = {
+    // As Moodle's player shows it: in a frame of the page that holds the API.
+    "in a frame": {
+      query: "",
+      async open(page) {
+        const { handle, context } = await exerciseFrame(page);
+        return {
+          input: page,
+          context,
+          leave: () => leave(page, handle),
+          close: () => page.evaluate(() => document.querySelector("iframe").remove()),
+        };
+      },
+    },
+    // In a window of its own, which the platform's page opened: found through window.opener.
+    "in a window the platform opened": {
+      query: "?show=window",
+      async open(page) {
+        const opened = new Promise((resolve) => page.once("popup", resolve));
+        await clickCentre(page, await find(page, "Ouvrir l'exercice", "button"));
+        const popup = await opened;
+        listen(popup, messages);
+        await popup.setViewport({ width: 1280, height: 800 });
+        return {
+          input: popup,
+          context: popup,
+          leave: () => popup.goto(`http://127.0.0.1:${local.port}/left.html`),
+          close: () => popup.close(),
+        };
+      },
+    },
+  };
 
-    const marked = await calls(page);
-    assert.deepEqual(exchanges(marked).map(({ name, values }) => [name, ...values]), [
-      ["LMSInitialize", ""],
-      ["LMSSetValue", "cmi.core.score.raw", markedPoints],
-      ["LMSSetValue", "cmi.core.score.min", "0"],
-      ["LMSSetValue", "cmi.core.score.max", "14"],
-      ["LMSSetValue", "cmi.core.lesson_status", "completed"],
-      ["LMSCommit", ""],
-    ]);
-    for (const call of marked) assert.equal(call.result, "true", `${call.name} succeeded`);
+  for (const [where, show] of Object.entries(shows)) {
+    it(`${where}: reports ${markedPoints} points out of 14 and completed, then finishes once when left`, async (test) => {
+      await page.goto(`http://127.0.0.1:${local.port}/platform.html${show.query}`);
+      const exercise = await show.open(page);
+      await runExercise(exercise.input, exercise.context);
 
-    await leave(page, handle);
-    await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
-    // And once only, however the frame goes.
-    await page.evaluate(() => document.querySelector("iframe").remove());
-    const finished = exchanges(await calls(page));
-    assert.deepEqual(finished.slice(marked.length).map(({ name, values }) => [name, ...values]),
-      [["LMSFinish", ""]]);
-    assert.equal(finished.at(-1).result, "true");
+      const marked = await calls(page);
+      assert.deepEqual(exchanges(marked).map(({ name, values }) => [name, ...values]), [
+        ["LMSInitialize", ""],
+        ["LMSSetValue", "cmi.core.score.raw", markedPoints],
+        ["LMSSetValue", "cmi.core.score.min", "0"],
+        ["LMSSetValue", "cmi.core.score.max", "14"],
+        ["LMSSetValue", "cmi.core.lesson_status", "completed"],
+        ["LMSCommit", ""],
+      ]);
+      for (const call of marked) assert.equal(call.result, "true", `${call.name} succeeded`);
 
-    const recorded = await page.evaluate(() => {
-      const { core } = window.API.cmi;
-      return {
-        "cmi.core.score.raw": core.score.raw,
-        "cmi.core.score.min": core.score.min,
-        "cmi.core.score.max": core.score.max,
-        "cmi.core.lesson_status": core.lesson_status,
-        "LMSGetLastError": window.API.LMSGetLastError(),
-      };
+      await exercise.leave();
+      await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
+      // And once only, however the page goes.
+      await exercise.close();
+      const finished = exchanges(await calls(page));
+      assert.deepEqual(finished.slice(marked.length).map(({ name, values }) => [name, ...values]),
+        [["LMSFinish", ""]]);
+      assert.equal(finished.at(-1).result, "true");
+
+      const recorded = await page.evaluate(() => {
+        const { core } = window.API.cmi;
+        return {
+          "cmi.core.score.raw": core.score.raw,
+          "cmi.core.score.min": core.score.min,
+          "cmi.core.score.max": core.score.max,
+          "cmi.core.lesson_status": core.lesson_status,
+          "LMSGetLastError": window.API.LMSGetLastError(),
+        };
+      });
+      test.diagnostic(`the runtime recorded ${JSON.stringify(recorded)}`);
+      test.diagnostic(`calls in order: ${finished.map(({ name, values, result }) =>
+        `${name}(${values.map((value) => JSON.stringify(value)).join(", ")}) = ${JSON.stringify(result)}`).join("; ")}`);
+      assert.deepEqual(recorded, {
+        "cmi.core.score.raw": markedPoints,
+        "cmi.core.score.min": "0",
+        "cmi.core.score.max": "14",
+        "cmi.core.lesson_status": "completed",
+        "LMSGetLastError": "0",
+      });
+      assert.deepEqual(messages, []);
     });
-    test.diagnostic(`the runtime recorded ${JSON.stringify(recorded)}`);
-    test.diagnostic(`calls in order: ${finished.map(({ name, values, result }) =>
-      `${name}(${values.map((value) => JSON.stringify(value)).join(", ")}) = ${JSON.stringify(result)}`).join("; ")}`);
-    assert.deepEqual(recorded, {
-      "cmi.core.score.raw": markedPoints,
-      "cmi.core.score.min": "0",
-      "cmi.core.score.max": "14",
-      "cmi.core.lesson_status": "completed",
-      "LMSGetLastError": "0",
-    });
-    assert.deepEqual(messages, []);
-  });
+  }
 });
 
 describe(`${engine}: the page with no platform makes no call and writes nothing to the console`, () => {
