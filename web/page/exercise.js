@@ -18,11 +18,17 @@
   const colour = (value) => "#" + value.toString(16).padStart(6, "0");
   const pictureLink = (name) => "#picture-" + name;
 
-  // The points and the mark are written with the separator of the browser's language.
+  // The points and the mark are written with the separator of the browser's language (or of
+  // its default one, where the language is no valid tag, as "C" from a bare system).
+  const numbers = (() => {
+    try {
+      return new Intl.NumberFormat(navigator.language);
+    } catch {
+      return new Intl.NumberFormat();
+    }
+  })();
   const decimalSeparator =
-    new Intl.NumberFormat(navigator.language)
-      .formatToParts(0.5)
-      .find((part) => part.type === "decimal")?.value ?? ".";
+    numbers.formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? ".";
 
   function place(node, element) {
     node.style.left = element.left + "px";

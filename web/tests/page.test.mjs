@@ -87,6 +87,16 @@ async function description(page, handle) {
   );
 }
 
+// The arrow's description once the turn has been handled (a key's click comes on its release).
+async function settledDescription(page, handle, expected) {
+  for (let tries = 0; tries < 20; ++tries) {
+    const now = await description(page, handle);
+    if (now === expected) return now;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return description(page, handle);
+}
+
 async function captions(context) {
   const regions = await context.$$("::-p-aria([role=\"status\"])");
   return Promise.all(regions.map((region) => region.evaluate((node) => node.textContent)));
@@ -223,7 +233,8 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     for (const [index, name] of cases.tabOrder.entries()) {
       const role = name.startsWith("Réponse") ? "textbox" : "button";
       assert.equal(await isFocused(await find(page, name, role)), true, `stop ${index + 1}: ${name}`);
-      await page.keyboard.press("Tab");
+      // (Not past the last: the page's Tab order ends there, and the browser's own begins.)
+      if (index + 1 < cases.tabOrder.length) await page.keyboard.press("Tab");
     }
   });
 
@@ -280,7 +291,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     const ways = {
       "Flèche 1": (arrow) => clickCentre(page, arrow),
       "Flèche 2": (arrow) => tap(page, arrow),
-      "Flèche 3": async (arrow) => { await arrow.focus(); await page.keyboard.press("Space"); },
+      "Flèche 3": async (arrow) => { await arrow.focus(); await page.keyboard.press(" "); },
       "Flèche 4": async (arrow) => { await arrow.focus(); await page.keyboard.press("Enter"); },
     };
     // The picture alone: no focus ring, no pointer over it.
@@ -294,10 +305,10 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
       const first = await picture(arrow);
       assert.equal(await description(page, arrow), turns[0], `${name} at start`);
       await ways[name](arrow);
-      assert.equal(await description(page, arrow), turns[1], `${name} turned once`);
+      assert.equal(await settledDescription(page, arrow, turns[1]), turns[1], `${name} turned once`);
       assert.notDeepEqual(await picture(arrow), first, `${name} shows another picture`);
       await ways[name](arrow);
-      assert.equal(await description(page, arrow), turns[2], `${name} turned twice`);
+      assert.equal(await settledDescription(page, arrow, turns[2]), turns[2], `${name} turned twice`);
       assert.deepEqual(await picture(arrow), first, `${name} shows its first picture again`);
     }
   });
@@ -361,14 +372,14 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
       databases: indexedDB.databases ? (await indexedDB.databases()).length : 0,
     }));
     assert.deepEqual(stored, { cookie: "", local: 0, session: 0, databases: 0 });
-    await page.reload();
+    await page.goto(pageUrl);
     await closeInstructions(page);
     assert.equal(await valueOf(await box(page, "Réponse 1")), "");
     assert.deepEqual(await captions(page), [cases.startCaption, ""]);
   });
 
   it("stays responsive through a 1 MiB paste and the marking after it", async (test) => {
-    await page.reload();
+    await page.goto(pageUrl);
     await closeInstructions(page);
     const target = await box(page, "Réponse 2");
     const command = await button(page, "J'ai fini");
@@ -388,9 +399,9 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   for (const [index, markingCase] of cases.markings.entries()) {
     if (markingCase.language !== "fr-FR") continue;
     it(`marks case ${index + 1}: ${markingCase.captions.join(", ")}, by Space on the button`, async () => {
-      await page.reload();
+      await page.goto(pageUrl);
       await closeInstructions(page);
-      await playCase(page, markingCase, "Space");
+      await playCase(page, markingCase, " ");
       await checkMarked(page, markingCase);
     });
   }
