@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # Builds the Release configuration and runs the benchmarks.
-# Usage: scripts/bench.sh [--windows]
+# Usage: scripts/bench.sh [--windows | --web]
 #   --windows  the Windows build's start-up under Wine instead (builds it with windows.sh)
+#   --web      the browser page's start-up in headless Chromium and its size (builds it with
+#              web.sh)
 set -euo pipefail
 
 windows=0
+web=0
 case "${1:-}" in
     --windows) windows=1 ;;
+    --web) web=1 ;;
     "") ;;
-    *) echo "Usage: $0 [--windows]" >&2; exit 2 ;;
+    *) echo "Usage: $0 [--windows | --web]" >&2; exit 2 ;;
 esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
+
+if [ "$web" -eq 1 ]; then
+    page="$("$root/scripts/web.sh")"
+    install_missing_packages chromium
+    install_npm
+    (cd "$root/web/tests" && npm ci --no-audit --no-fund --silent)
+    echo "== The browser page from file:// in headless Chromium, against a page with one label =="
+    # The budget: at most 1.5 times the one-label page's times, on the median of 31 pairs.
+    node "$root/bench/web/bench_page.mjs" "$page" 31 1.5
+    exit 0
+fi
 install_missing_packages "${BUILD_PACKAGES[@]}"
 
 cd "$root"

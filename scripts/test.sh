@@ -22,7 +22,9 @@ if [ "$quick" -eq 1 ]; then
         "${WEB_CORE_PACKAGES[@]}"
 else
     install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
-        "${WEB_CORE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+        "${WEB_CORE_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
+        "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+    install_npm
 fi
 ensure_french_locale
 
@@ -31,7 +33,8 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug
 ctest --preset debug
 
-# The rules and design compiled to WebAssembly, which must give the native build's results.
+# The rules and design compiled to WebAssembly, which must give the native build's results;
+# in the whole run, also the browser page in Chromium, Firefox and WebKit, and its SCORM package.
 echo "== The rules for the browser page (WebAssembly), against the native build =="
 cmake --preset web >/dev/null
 cmake --build --preset web
@@ -39,10 +42,6 @@ if [ "$quick" -eq 1 ]; then
     ctest --preset web -L core
     exit 0
 fi
-# The browser page and its SCORM package in Chromium and Firefox (the pinned npm packages in
-# web/tests), after the rules above.
-install_missing_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
-install_npm
 ctest --preset web
 
 # The reliability gates (the README's section on them): the same suite under AddressSanitizer,

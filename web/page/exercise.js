@@ -8,27 +8,26 @@
   const frame = document.querySelector(".frame");
   const instructions = document.querySelector(".instructions");
 
-  const [core] = await Promise.all([
-    createExerciseCore(),
-    // The captions wrap as on the desktop only in the window's own face.
-    document.fonts.load('8pt "Exercise Sans"').catch(() => {}),
-  ]);
+  // (The window's own face, inlined, is ready by the first frame; the captions wrap in it.)
+  const core = await createExerciseCore();
   const design = core.design();
 
   const colour = (value) => "#" + value.toString(16).padStart(6, "0");
   const pictureLink = (name) => "#picture-" + name;
 
   // The points and the mark are written with the separator of the browser's language (or of
-  // its default one, where the language is no valid tag, as "C" from a bare system).
-  const numbers = (() => {
+  // its default one, where the language is no valid tag, as "C" from a bare system). Asked
+  // when marking: the browser's number formats take a while to load, and the page opens
+  // without them.
+  function decimalSeparator() {
+    let numbers;
     try {
-      return new Intl.NumberFormat(navigator.language);
+      numbers = new Intl.NumberFormat(navigator.language);
     } catch {
-      return new Intl.NumberFormat();
+      numbers = new Intl.NumberFormat();
     }
-  })();
-  const decimalSeparator =
-    numbers.formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? ".";
+    return numbers.formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? ".";
+  }
 
   function place(node, element) {
     node.style.left = element.left + "px";
@@ -174,7 +173,7 @@
     const result = core.markExercise(
       boxes.map((box) => box.value),
       arrows.map((arrow) => arrow.keyword),
-      decimalSeparator,
+      decimalSeparator(),
     );
     for (const number of result.fullyCorrect) {
       boxes[number].style.backgroundColor = colour(design.highlightColour);
@@ -227,6 +226,7 @@
     stage.style.width = design.width + "px";
     stage.style.height = design.height + "px";
     stage.style.transform = `scale(${scale})`;
+    document.documentElement.style.setProperty("--scale", scale);
     frame.style.width = Math.floor(design.width * scale) + "px";
     frame.style.height = Math.floor(design.height * scale) + "px";
   }

@@ -399,10 +399,14 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   for (const [index, markingCase] of cases.markings.entries()) {
     if (markingCase.language !== "fr-FR") continue;
     it(`marks case ${index + 1}: ${markingCase.captions.join(", ")}, by Space on the button`, async () => {
-      await page.goto(pageUrl);
-      await closeInstructions(page);
-      await playCase(page, markingCase, " ");
-      await checkMarked(page, markingCase);
+      // In a tab of its own, as a pupil opening the page afresh.
+      const fresh = await browser.newPage();
+      await fresh.setViewport({ width: 1280, height: 800 });
+      await fresh.goto(pageUrl);
+      await closeInstructions(fresh);
+      await playCase(fresh, markingCase, " ");
+      await checkMarked(fresh, markingCase);
+      await fresh.close();
     });
   }
 });

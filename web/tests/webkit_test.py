@@ -1,0 +1,258 @@
+#!/usr/bin/python3
+"""The whole exercise in WebKit, the engine of Safari on iPads: WebKitGTK's MiniBrowser driven
+by its WebDriver through selenium, on a virtual X server (it has no headless mode here).
+
+Controls are found by role and computed accessible name, as a screen reader finds them, and
+driven with WebDriver's trusted input. Usage (under xvfb-run):
+    webkit_test.py PAGE.html SCREENSHOT_FOLDER
+"""
+
+import functools
+import http.server
+import json
+import os
+import pathlib
+import sys
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.webkitgtk.options import Options
+
+PAGE = pathlib.Path(sys.argv[1]).resolve()
+SCREENSHOTS = pathlib.Path(sys.argv[2])
+CASES = json.loads((pathlib.Path(__file__).parent / "cases.json").read_text(encoding="utf-8"))
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+
+def launch(language):
+    # WebKitGTK takes the browser's language from the process's locale.
+    os.environ["LANG"] = os.environ["LC_ALL"] = language.replace("-", "_") + ".UTF-8"
+    options = Options()
+    options.binary_location = MINIBROWSER
+    options.add_argument("--automation")
+    driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+    driver.set_window_size(1280, 800)
+    return driver
+
+
+class Exercise:
+    """The page as a pupil meets it, through one driver."""
+
+    def __init__(self, driver, url):
+        self.driver = driver
+        driver.get(url)
+        self.wait(lambda: self.find("CONSIGNES", "dialog"))
+
+    def wait(self, condition, seconds=10):
+        deadline = time.monotonic() + seconds
+        while True:
+            value = condition()
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(0.05)
+
+    def find(self, name, role):
+        """The element with this role and computed accessible name, or None."""
+        for element in self.driver.find_elements(By.CSS_SELECTOR, "dialog, button, textarea, svg"):
+            try:
+                if element.accessible_name == name and element.aria_role == role:
+                    return element
+            except Exception:  # an element that is not rendered has neither
+                continue
+        return None
+
+    def focused_name(self):
+        return self.driver.switch_to.active_element.accessible_name
+
+    def description(self, arrow):
+        # The driver computes names and roles but not descriptions: the text the arrow's
+        # aria-describedby names.
+        return self.driver.execute_script(
+            "return document.getElementById(arguments[0].getAttribute('aria-describedby'))"
+            ".textContent", arrow)
+
+    def captions(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('[role=status]')].map(n => n.textContent)")
+
+    def close_instructions(self):
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.wait(lambda: not self.driver.execute_script("return document.querySelector('dialog').open"))
+
+    def type_into(self, name, text):
+        box = self.find(name, "textbox")
+        box.click()
+        ActionChains(self.driver).send_keys(text).perform()
+        return box
+
+
+class WebKitExercise(unittest.TestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = http.server.ThreadingHTTPServer(
+            ("127.0.0.1", 0),
+            functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(PAGE.parent)))
+        cls.server.RequestHandlerClass.log_message = lambda *args: None
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+
+    def setUp(self):
+        self.driver = launch("fr-FR")
+
+    def tearDown(self):
+        self.driver.quit()
+
+    def test_whole_exercise_from_file(self):
+        page = Exercise(self.driver, PAGE.as_uri())
+        # The instructions, with the focus on OK, then the focus in Réponse 1.
+        dialog = page.find("CONSIGNES", "dialog")
+        for line in CASES["instructions"]:
+            self.assertIn(line, dialog.text)
+        self.assertEqual(self.driver.title, CASES["title"])
+        self.assertEqual(page.focused_name(), "OK")
+        page.close_instructions()
+        self.assertEqual(page.focused_name(), "Réponse 1")
+
+        # Tab: Réponse 1 to 8, J'ai fini, Réponse 9, then the arrows.
+        for index, name in enumerate(CASES["tabOrder"]):
+            self.assertEqual(page.focused_name(), name, f"stop {index + 1}")
+            if index + 1 < len(CASES["tabOrder"]):
+                ActionChains(self.driver).send_keys(Keys.TAB).perform()
+
+        # Accents, and Enter types a space and never marks.
+        box = page.type_into("Réponse 8", "artère aorte ÉÈÀÙÇ œ")
+        self.assertEqual(box.get_property("value"), "artère aorte ÉÈÀÙÇ œ")
+        box = page.type_into("Réponse 4", "ventricule" + Keys.ENTER + "droit")
+        self.assertEqual(box.get_property("value"), "ventricule droit")
+        self.assertEqual(page.captions(), [CASES["startCaption"], ""])
+        page.type_into("Réponse 1", "veine cave")
+
+        # The arrows by click and by keyboard (Space and Enter).
+        turns = CASES["arrowTurns"]
+        for name, way in zip(turns, ["click", "click", Keys.SPACE, Keys.ENTER]):
+            arrow = page.find(name, "button")
+            self.assertEqual(page.description(arrow), turns[name][0])
+            for expected in turns[name][1:]:
+                if way == "click":
+                    arrow.click()
+                else:
+                    arrow.send_keys(way)
+                self.assertEqual(page.wait(lambda: page.description(arrow) == expected
+                                           and expected) or page.description(arrow), expected, name)
+
+        # The viewports: whole, with no sideways scrolling.
+        for width, height in CASES["viewports"]:
+            self.driver.set_window_size(width, height)
+            # Once the window manager's resize has reached the page.
+            page.wait(lambda: self.driver.execute_script(
+                "return document.querySelector('.frame').getBoundingClientRect().bottom"
+                " <= innerHeight && innerWidth == arguments[0]", width), seconds=3)
+            inner = self.driver.execute_script("return [innerWidth, innerHeight]")
+            for name in CASES["tabOrder"]:
+                control = page.find(name, "textbox" if name.startswith("Réponse") else "button")
+                area = control.rect
+                self.assertTrue(area["x"] >= 0 and area["y"] >= 0
+                                and area["x"] + area["width"] <= inner[0] + 0.5
+                                and area["y"] + area["height"] <= inner[1] + 0.5,
+                                f"{width}x{height} ({inner}): {name} at {area}")
+            scroll = self.driver.execute_script(
+                "const s = document.scrollingElement; return s.scrollWidth <= s.clientWidth")
+            self.assertTrue(scroll, f"{width}x{height}: sideways scrolling")
+            self.driver.save_screenshot(str(SCREENSHOTS / f"webkit-{width}x{height}.png"))
+        self.driver.set_window_size(1280, 800)
+
+        # Marking: the captions, the green boxes, the lock.
+        page.find("J'ai fini", "button").click()
+        self.assertEqual(page.wait(lambda: page.captions()[1] and page.captions()),
+                         ["4 points sur 14", "2,85 / 10"])
+        for name in CASES["tabOrder"][:8] + ["Réponse 9"]:
+            box = page.find(name, "textbox")
+            self.assertEqual(box.value_of_css_property("background-color"),
+                             CASES["highlight"] if name in ("Réponse 1", "Réponse 4") else CASES["white"],
+                             name)
+            self.assertFalse(box.is_enabled(), name)
+        for name in turns:
+            self.assertFalse(page.find(name, "button").is_enabled(), name)
+
+        # Nothing stored.
+        stored = self.driver.execute_script(
+            "return [document.cookie, localStorage.length, sessionStorage.length]")
+        self.assertEqual(stored, ["", 0, 0])
+
+    def test_marking_cases(self):
+        for case in CASES["markings"]:
+            with self.subTest(captions=case["captions"]):
+                self.driver.quit()
+                self.driver = launch(case["language"])
+                page = Exercise(self.driver, PAGE.as_uri())
+                page.close_instructions()
+                for name, answer in case["answers"].items():
+                    page.type_into(name, answer)
+                for name, clicks in case["arrowClicks"].items():
+                    for _ in range(clicks):
+                        page.find(name, "button").click()
+                page.find("J'ai fini", "button").click()
+                self.assertEqual(page.wait(lambda: page.captions()[1] and page.captions()),
+                                 case["captions"])
+                green = [name for name in CASES["tabOrder"] if name.startswith("Réponse")
+                         and page.find(name, "textbox").value_of_css_property("background-color")
+                         == CASES["highlight"]]
+                self.assertEqual(green, case["green"])
+
+    def test_from_local_server(self):
+        page = Exercise(self.driver, f"http://127.0.0.1:{self.server.server_port}/{PAGE.name}")
+        page.close_instructions()
+        page.find("J'ai fini", "button").click()
+        self.assertEqual(page.wait(lambda: page.captions()[1] and page.captions()),
+                         ["2 points sur 14", "1,42 / 10"])
+        blocked = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "fetch(arguments[0]).then(() => done('fetched'), () => done('blocked'))",
+            f"http://127.0.0.1:{self.server.server_port}/{PAGE.name}")
+        self.assertEqual(blocked, "blocked")
+
+    def test_axe_core(self):
+        axe = (pathlib.Path(__file__).parent / "node_modules/axe-core/axe.js").read_text()
+        page = Exercise(self.driver, PAGE.as_uri())
+        for moment in ("with the instructions", "after marking"):
+            self.driver.execute_script(axe)
+            violations = self.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "axe.run(document).then(r => done(r.violations.map(v => v.id)), e => done([String(e)]))")
+            self.assertEqual(violations, [], moment)
+            if moment == "with the instructions":
+                page.close_instructions()
+                page.find("J'ai fini", "button").click()
+
+    def test_paste(self):
+        page = Exercise(self.driver, PAGE.as_uri())
+        page.close_instructions()
+        pasted = "ventricule\ngauche\n\n  «  x  »\ttab"
+        self.driver.execute_script(
+            "const s = document.createElement('textarea'); s.id = 'clipboard-source';"
+            "s.value = arguments[0]; document.body.append(s); s.select();", pasted)
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        self.driver.execute_script("document.getElementById('clipboard-source').remove()")
+        box = page.find("Réponse 6", "textbox")
+        box.click()
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+        self.assertEqual(page.wait(lambda: box.get_property("value")), pasted)
+
+    @unittest.skip("WebKit: WebKitWebDriver has no touch input and no IME composition")
+    def test_touch_and_ime(self):
+        pass
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
