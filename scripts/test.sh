@@ -34,7 +34,7 @@ cmake --build --preset debug
 ctest --preset debug
 
 # The rules and design compiled to WebAssembly, which must give the native build's results;
-# in the whole run, also the browser page in Chromium, Firefox and WebKit.
+# in the whole run, also the browser page in Chromium, Firefox and WebKit, and its SCORM package.
 echo "== The rules for the browser page (WebAssembly), against the native build =="
 cmake --preset web >/dev/null
 cmake --build --preset web

@@ -2,8 +2,9 @@
 """Assembles the exercise page into one self-contained HTML file.
 
 Into web/page/index.html go the style, the window's font as a WOFF2 subset, the pictures as
-inline SVG, the core module (its wasm inlined) and the page's script. A Content-Security-Policy
-allows exactly these inline parts, by their hashes, and forbids every connection.
+inline SVG, the core module (its wasm inlined), the platform hooks (scorm.js) and the page's
+script. A Content-Security-Policy allows exactly these inline parts, by their hashes, and forbids
+every connection.
 
 Usage: assemble.py CORE_JS FONT_TTF OUTPUT_HTML
 """
@@ -74,6 +75,8 @@ def main():
         "@PICTURES@": "".join(picture_symbol(name) for name in PICTURES),
         # Nothing in a script may close its element early.
         "@CORE@": core.read_text(encoding="utf-8").replace("</script", "<\\/script"),
+        # Talks to a SCORM platform, when there is one, through the hooks the page's script calls.
+        "@SCORM@": (page / "scorm.js").read_text(encoding="utf-8"),
         "@SCRIPT@": (page / "exercise.js").read_text(encoding="utf-8"),
     }
     html = (page / "index.html").read_text(encoding="utf-8")
@@ -87,7 +90,12 @@ def main():
         "script-src " + " ".join(map(source_hash, scripts)) + " 'wasm-unsafe-eval'",
         "style-src " + " ".join(map(source_hash, styles)),
         "font-src data:",
-        "connect-src 'none'",
+        # The page's empty icon, so that a browser asks the server for no /favicon.ico.
+        "img-src data:",
+        # The core's loader reads its inlined wasm with fetch() on a data: URL, then falls back on
+        # decoding it itself: allowing data: spares the console a blocked-fetch error on every
+        # load, and still allows no connection to anywhere.
+        "connect-src data:",
         "base-uri 'none'",
         "form-action 'none'",
     ])

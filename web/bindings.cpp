@@ -235,6 +235,7 @@ EMSCRIPTEN_KEEPALIVE int core_design()
     json.key(u"leaderLineWidth").number(design::LeaderLineWidth);
     json.key(u"background").number(design::Background);
     json.key(u"highlightColour").number(rules::HighlightColour);
+    json.key(u"pointsScale").number(rules::PointsScale);
     json.key(u"elements").raw(u"[");
     for (const design::Element &element : design::elements())
         write_element(json, element);

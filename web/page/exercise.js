@@ -183,7 +183,11 @@
     mark.textContent = result.markCaption;
     for (const arrow of arrows) arrow.button.disabled = true;
     for (const box of boxes) box.disabled = true;
-    window.exerciseHooks?.marked?.({ points: result.points, mark: result.mark });
+    window.exerciseHooks?.marked?.({
+      points: result.points,
+      mark: result.mark,
+      pointsScale: design.pointsScale,
+    });
   }
 
   // Built from back to front; each element keeps its place in the stacking, while the page's

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The SCORM 1.2 package as a platform reads it: its manifest, its files and its launched page.
+
+Usage: package_test.py PACKAGE_ZIP PAGE_HTML
+"""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+CP = "http://www.imsproject.org/xsd/imscp_rootv1p1p2"
+ADLCP = "http://www.adlnet.org/xsd/adlcp_rootv1p2"
+TITLE = "Légender un schéma — coupe du cœur"
+MAKE_PACKAGE = pathlib.Path(__file__).resolve().parents[1] / "scorm" / "make-package.py"
+
+
+def tag(name):
+    return f"{{{CP}}}{name}"
+
+
+class Package(unittest.TestCase):
+    zip_path = None
+    page_path = None
+
+    @classmethod
+    def setUpClass(cls):
+        with zipfile.ZipFile(cls.zip_path) as package:
+            cls.names = package.namelist()
+            cls.contents = {name: package.read(name) for name in cls.names}
+        # Well-formed, or this throws.
+        cls.manifest = ElementTree.fromstring(cls.contents["imsmanifest.xml"])
+
+    def test_manifest_at_the_root_in_its_namespaces(self):
+        self.assertIn("imsmanifest.xml", self.names)
+        self.assertEqual(self.manifest.tag, tag("manifest"))
+        text = self.contents["imsmanifest.xml"].decode("utf-8")
+        self.assertIn(f'xmlns="{CP}"', text)
+        self.assertIn(f'xmlns:adlcp="{ADLCP}"', text)
+
+    def test_says_scorm_1_2(self):
+        metadata = self.manifest.find(tag("metadata"))
+        self.assertEqual(metadata.findtext(tag("schema")), "ADL SCORM")
+        self.assertEqual(metadata.findtext(tag("schemaversion")), "1.2")
+
+    def test_one_default_organization_with_one_item_launching_one_sco(self):
+        organizations = self.manifest.find(tag("organizations"))
+        found = organizations.findall(tag("organization"))
+        self.assertEqual(len(found), 1)
+        organization = found[0]
+        self.assertEqual(organizations.get("default"), organization.get("identifier"))
+        items = list(organization.iter(tag("item")))
+        self.assertEqual(len(items), 1)
+        self.assertEqual(items[0].findtext(tag("title")), TITLE)
+
+        resources = self.manifest.find(tag("resources")).findall(tag("resource"))
+        self.assertEqual(len(resources), 1)
+        resource = resources[0]
+        self.assertEqual(items[0].get("identifierref"), resource.get("identifier"))
+        self.assertEqual(resource.get("type"), "webcontent")
+        self.assertEqual(resource.get(f"{{{ADLCP}}}scormtype"), "sco")
+        self.assertEqual(resource.get("href"), "legender-schema.html")
+
+    def test_lists_every_file_and_holds_every_file_listed(self):
+        resource = self.manifest.find(f"{tag('resources')}/{tag('resource')}")
+        listed = [file.get("href") for file in resource.findall(tag("file"))]
+        self.assertEqual(len(listed), len(set(listed)), "each file listed once")
+        self.assertIn(resource.get("href"), listed)
+        held = [name for name in self.names if name != "imsmanifest.xml"]
+        self.assertEqual(sorted(held), sorted(listed))
+        self.assertEqual(len(self.names), len(set(self.names)), "each file held once")
+
+    def test_launches_the_page_byte_for_byte(self):
+        self.assertEqual(self.contents["legender-schema.html"], self.page_path.read_bytes())
+
+    def test_carries_the_licences(self):
+        self.assertIn(b"GNU GENERAL PUBLIC LICENSE", self.contents["LICENSE.txt"])
+        copyright_text = self.contents["copyright.txt"].decode("utf-8")
+        self.assertIn("GPL-3.0-or-later", copyright_text)
+        self.assertIn("DejaVu", copyright_text)
+        self.assertIn("License: bitstream-vera", copyright_text)
+
+    def test_two_builds_give_the_same_bytes(self):
+        with tempfile.TemporaryDirectory() as work:
+            again = pathlib.Path(work) / "again.zip"
+            subprocess.run([sys.executable, str(MAKE_PACKAGE), str(self.page_path), str(again)],
+                           check=True)
+            self.assertEqual(again.read_bytes(), self.zip_path.read_bytes())
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    Package.zip_path, Package.page_path = (pathlib.Path(argument) for argument in sys.argv[1:])
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,398 @@
+// The SCORM 1.2 package's page in a platform, alone, and in a platform that fails, in Chromium or
+// Firefox (puppeteer-core over Debian's browsers). The platform is scorm-again's Scorm12API, a
+// real platform-side SCORM runtime, in a host page over http://127.0.0.1 that shows the
+// package's launch file in a frame, as Moodle does. The pupil's controls are found by role and
+// accessible name and used with trusted input.
+// Usage: node scorm.test.mjs chromium|firefox PACKAGE.zip
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { dirname, extname, join, normalize } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const [engine, packagePath] = process.argv.slice(2);
+const here = dirname(fileURLToPath(import.meta.url));
+const cases = JSON.parse(readFileSync(join(here, "cases.json"), "utf8"));
+const runtime = readFileSync(createRequire(import.meta.url).resolve("scorm-again/scorm12/min"));
+const chromium = engine === "chromium";
+
+// The package as a platform unpacks it.
+const unpacked = mkdtempSync(join(tmpdir(), "scorm-package-"));
+execFileSync("python3", ["-m", "zipfile", "-e", packagePath, unpacked]);
+after(() => rmSync(unpacked, { recursive: true, force: true }));
+const launchFile = "legender-schema.html";
+const manifest = readFileSync(join(unpacked, "imsmanifest.xml"), "utf8");
+assert.match(manifest, new RegExp(`adlcp:scormtype="sco"\\s+href="${launchFile}"`));
+
+// A French pupil: the captions take a comma, what goes to the platform a point.
+const marking = cases.markings.find((markingCase) => markingCase.captions[0].includes(","));
+const markedPoints = marking.captions[0].split(" ")[0].replace(",", ".");
+
+// The host pages. Each records every call the page makes to its API as { name, values, result }
+// in window.calls, and shows the package's launch file in a frame (or opens it in a window).
+const frame = (origin) =>
+  `<iframe title="Exercice" src="${origin}/package/${launchFile}" width="900" height="650"></iframe>`;
+const recorder = `
+  window.calls = [];
+  function record(api, names) {
+    for (const name of names) {
+      const call = api[name].bind(api);
+      api[name] = (...values) => {
+        const entry = { name, values };
+        window.calls.push(entry);
+        entry.result = call(...values);
+        return entry.result;
+      };
+    }
+    return api;
+  }
+  const apiNames = ["LMSInitialize", "LMSFinish", "LMSGetValue", "LMSSetValue", "LMSCommit",
+    "LMSGetLastError", "LMSGetErrorString", "LMSGetDiagnostic"];`;
+const host = (body) => `<!DOCTYPE html><html lang="fr"><meta charset="utf-8"><title>Plateforme</title>
+  <link rel="icon" href="data:,">${body}`;
+const hosts = {
+  // scorm-again's runtime as the platform, as Moodle's player holds its own.
+  "/platform.html": (origin, query) => host(`<script src="/scorm12.min.js"></script>
+    <script>${recorder}
+      window.API = record(new Scorm12API({ logLevel: 5 }), apiNames);
+    </script>${query.get("show") !== "window" ? frame(origin) : `<button type="button"
+      onclick="window.open('${origin}/package/${launchFile}', 'exercice')">Ouvrir l'exercice</button>`}`),
+  // A platform that refuses everything ("false") or whose calls all throw.
+  "/faulty.html": (origin, query) => host(`<script>${recorder}
+      const refuse = { LMSGetLastError: () => "101", LMSGetErrorString: () => "General Exception",
+        LMSGetDiagnostic: () => "" };
+      const api = {};
+      for (const name of apiNames) {
+        api[name] = ${JSON.stringify(query.get("fault"))} === "throw"
+          ? () => { throw new Error("the platform is down"); }
+          : refuse[name] ?? (() => "false");
+      }
+      window.API = record(api, apiNames);
+    </script>${frame(origin)}`),
+  // A page of the same site with no platform, such as an ENT's file viewer.
+  "/viewer.html": (origin) => host(frame(origin)),
+};
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".txt": "text/plain; charset=utf-8",
+  ".xml": "application/xml",
+};
+
+function serve() {
+  const requests = [];
+  const server = createServer((request, response) => {
+    const url = new URL(request.url, "http://127.0.0.1");
+    requests.push(url.pathname);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    if (hosts[url.pathname]) {
+      response.writeHead(200, { "Content-Type": types[".html"] });
+      response.end(hosts[url.pathname](origin, url.searchParams));
+    } else if (url.pathname === "/scorm12.min.js") {
+      response.writeHead(200, { "Content-Type": types[".js"] });
+      response.end(runtime);
+    } else if (url.pathname === "/left.html") {
+      response.writeHead(200, { "Content-Type": types[".html"] });
+      response.end('<!DOCTYPE html><title>Ailleurs</title><link rel="icon" href="data:,">');
+    } else if (url.pathname.startsWith("/package/")) {
+      const name = normalize(url.pathname.slice("/package/".length));
+      try {
+        const body = readFileSync(join(unpacked, name));
+        response.writeHead(200, { "Content-Type": types[extname(name)] ?? "application/octet-stream" });
+        response.end(body);
+      } catch {
+        response.writeHead(404);
+        response.end();
+      }
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) =>
+    server.listen(0, "127.0.0.1", () => resolve({ server, requests, port: server.address().port })),
+  );
+}
+
+function launch() {
+  if (chromium) {
+    return puppeteer.launch({
+      executablePath: "/usr/bin/chromium",
+      headless: true,
+      args: [
+        "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+        "--disable-component-update", "--disable-sync", "--no-first-run",
+        "--lang=fr-FR", "--accept-lang=fr-FR",
+      ],
+    });
+  }
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: "/usr/bin/firefox-esr",
+    headless: true,
+    extraPrefsFirefox: { "intl.accept_languages": "fr-FR", "intl.locale.requested": "fr-FR" },
+  });
+}
+
+// What a screen reader finds: the control with this role and accessible name.
+function find(context, name, role) {
+  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 5000 });
+}
+
+async function clickCentre(page, handle) {
+  const area = await handle.boundingBox();
+  await page.mouse.click(area.x + area.width / 2, area.y + area.height / 2);
+}
+
+// The whole exercise in the page (or in its frame): the instructions closed with OK, the marking
+// case's answers typed and arrows turned, then J'ai fini; its captions, green boxes and lock
+// checked as the pupil sees them.
+async function runExercise(page, context) {
+  await find(context, "CONSIGNES", "dialog");
+  await clickCentre(page, await find(context, "OK", "button"));
+  for (const [name, answer] of Object.entries(marking.answers)) {
+    await clickCentre(page, await find(context, name, "textbox"));
+    await page.keyboard.type(answer);
+  }
+  for (const [name, clicks] of Object.entries(marking.arrowClicks)) {
+    const arrow = await find(context, name, "button");
+    for (let click = 0; click < clicks; ++click) await clickCentre(page, arrow);
+  }
+  await clickCentre(page, await find(context, "J'ai fini", "button"));
+  await context.waitForFunction(
+    (expected) => [...document.querySelectorAll("[role=status]")].map((node) => node.textContent)
+      .join("|") === expected,
+    { timeout: 5000 },
+    marking.captions.join("|"),
+  );
+  for (const name of cases.tabOrder.filter((name) => name.startsWith("Réponse"))) {
+    const box = await find(context, name, "textbox");
+    const [colour, disabled] = await box.evaluate(
+      (node) => [getComputedStyle(node).backgroundColor, node.disabled]);
+    assert.equal(colour, marking.green.includes(name) ? cases.highlight : cases.white, name);
+    assert.equal(disabled, true, `${name} is locked`);
+  }
+  for (const name of Object.keys(cases.arrowTurns)) {
+    assert.equal(await (await find(context, name, "button")).evaluate((node) => node.disabled),
+      true, `${name} is locked`);
+  }
+}
+
+// Every console message and uncaught error of every frame of the page.
+function listen(page, messages = []) {
+  page.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
+  page.on("pageerror", (error) => messages.push({ type: "uncaught", text: String(error) }));
+  return messages;
+}
+
+async function exerciseFrame(page) {
+  const handle = await page.waitForSelector("iframe");
+  return { handle, context: await handle.contentFrame() };
+}
+
+const calls = (page) => page.evaluate(() => window.calls);
+const exchanges = (recorded) => recorded.filter(({ name }) => !/Error|Diagnostic/.test(name));
+
+// The frame's page is left (the pupil goes back to the course: the platform unloads the frame),
+// so pagehide fires there.
+async function leave(page, handle) {
+  await handle.evaluate((node) => new Promise((resolve) => {
+    node.addEventListener("load", resolve, { once: true });
+    node.src = "/left.html";
+  }));
+}
+
+describe(`${engine}: the package's page inside a SCORM 1.2 platform (scorm-again)`, () => {
+  let browser;
+  let page;
+  let local;
+  let messages;
+  before(async () => {
+    local = await serve();
+    browser = await launch();
+    page = await browser.newPage();
+    messages = listen(page);
+    await page.setViewport({ width: 1280, height: 800 });
+  });
+  after(async () => {
+    await browser?.close();
+    local?.server.close();
+  });
+
+  // Where the platform shows the page, how the pupil leaves it, and how it goes for good.
+  const shows = {
+    // As Moodle's player shows it: in a frame of the page that holds the API.
+    "in a frame": {
+      query: "",
+      async open(page) {
+        const { handle, context } = await exerciseFrame(page);
+        return {
+          input: page,
+          context,
+          leave: () => leave(page, handle),
+          close: () => page.evaluate(() => document.querySelector("iframe").remove()),
+        };
+      },
+    },
+    // In a window of its own, which the platform's page opened: found through window.opener.
+    "in a window the platform opened": {
+      query: "?show=window",
+      async open(page) {
+        const opened = new Promise((resolve) => page.once("popup", resolve));
+        await clickCentre(page, await find(page, "Ouvrir l'exercice", "button"));
+        const popup = await opened;
+        listen(popup, messages);
+        await popup.setViewport({ width: 1280, height: 800 });
+        return {
+          input: popup,
+          context: popup,
+          leave: () => popup.goto(`http://127.0.0.1:${local.port}/left.html`),
+          close: () => popup.close(),
+        };
+      },
+    },
+  };
+
+  for (const [where, show] of Object.entries(shows)) {
+    it(`${where}: reports ${markedPoints} points out of 14 and completed, then finishes once when left`, async (test) => {
+      await page.goto(`http://127.0.0.1:${local.port}/platform.html${show.query}`);
+      const exercise = await show.open(page);
+      await runExercise(exercise.input, exercise.context);
+
+      const marked = await calls(page);
+      assert.deepEqual(exchanges(marked).map(({ name, values }) => [name, ...values]), [
+        ["LMSInitialize", ""],
+        ["LMSSetValue", "cmi.core.score.raw", markedPoints],
+        ["LMSSetValue", "cmi.core.score.min", "0"],
+        ["LMSSetValue", "cmi.core.score.max", "14"],
+        ["LMSSetValue", "cmi.core.lesson_status", "completed"],
+        ["LMSCommit", ""],
+      ]);
+      for (const call of marked) assert.equal(call.result, "true", `${call.name} succeeded`);
+
+      await exercise.leave();
+      await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
+      // And once only, however the page goes.
+      await exercise.close();
+      const finished = exchanges(await calls(page));
+      assert.deepEqual(finished.slice(marked.length).map(({ name, values }) => [name, ...values]),
+        [["LMSFinish", ""]]);
+      assert.equal(finished.at(-1).result, "true");
+
+      const recorded = await page.evaluate(() => {
+        const { core } = window.API.cmi;
+        return {
+          "cmi.core.score.raw": core.score.raw,
+          "cmi.core.score.min": core.score.min,
+          "cmi.core.score.max": core.score.max,
+          "cmi.core.lesson_status": core.lesson_status,
+          "LMSGetLastError": window.API.LMSGetLastError(),
+        };
+      });
+      test.diagnostic(`the runtime recorded ${JSON.stringify(recorded)}`);
+      test.diagnostic(`calls in order: ${finished.map(({ name, values, result }) =>
+        `${name}(${values.map((value) => JSON.stringify(value)).join(", ")}) = ${JSON.stringify(result)}`).join("; ")}`);
+      assert.deepEqual(recorded, {
+        "cmi.core.score.raw": markedPoints,
+        "cmi.core.score.min": "0",
+        "cmi.core.score.max": "14",
+        "cmi.core.lesson_status": "completed",
+        "LMSGetLastError": "0",
+      });
+      assert.deepEqual(messages, []);
+    });
+  }
+});
+
+describe(`${engine}: the page with no platform makes no call and writes nothing to the console`, () => {
+  let browser;
+  let local;
+  before(async () => {
+    local = await serve();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    local?.server.close();
+  });
+
+  const places = [
+    { where: "opened as a file", url: () => pathToFileURL(join(unpacked, launchFile)).href, framed: false },
+    { where: "alone from http://127.0.0.1", url: (port) => `http://127.0.0.1:${port}/package/${launchFile}`, framed: false },
+    { where: "in a frame of the same site with no platform", url: (port) => `http://127.0.0.1:${port}/viewer.html`, framed: true },
+    // The platform is another site's: reading it throws, so it is not found.
+    { where: "in a frame of another site's platform", url: (port) => `http://localhost:${port}/platform.html`, framed: true },
+  ];
+  for (const { where, url, framed } of places) {
+    it(where, async () => {
+      const page = await browser.newPage();
+      const messages = listen(page);
+      await page.setViewport({ width: 1280, height: 800 });
+      local.requests.length = 0;
+      await page.goto(url(local.port));
+      const { handle, context } = framed ? await exerciseFrame(page) : { context: page };
+      await runExercise(page, context);
+      const stored = await context.evaluate(() => ({
+        cookie: document.cookie, local: localStorage.length, session: sessionStorage.length }));
+      assert.deepEqual(stored, { cookie: "", local: 0, session: 0 });
+      if (framed) await leave(page, handle);
+      else await page.goto("about:blank");
+      assert.deepEqual(messages, []);
+      if (framed) {
+        assert.deepEqual(await page.evaluate(() => window.calls ?? []), [], "no call to the platform");
+      }
+      assert.ok(local.requests.every((path) => !path.startsWith("/package/") || path === `/package/${launchFile}`),
+        `only the page was asked for: ${local.requests}`);
+      await page.close();
+    });
+  }
+});
+
+describe(`${engine}: a platform that fails leaves the exercise working, with console warnings only`, () => {
+  let browser;
+  let local;
+  before(async () => {
+    local = await serve();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    local?.server.close();
+  });
+
+  const faults = {
+    false: (call) => new RegExp(`^SCORM platform: ${call} returned "false": error 101, General Exception$`),
+    throw: (call) => new RegExp(`^SCORM platform: ${call} failed: Error: the platform is down$`),
+  };
+  for (const [fault, warning] of Object.entries(faults)) {
+    it(`when every call ${fault === "throw" ? "throws" : 'returns "false"'}`, async () => {
+      const page = await browser.newPage();
+      const messages = listen(page);
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.goto(`http://127.0.0.1:${local.port}/faulty.html?fault=${fault}`);
+      const { handle, context } = await exerciseFrame(page);
+      await runExercise(page, context);
+      await leave(page, handle);
+      await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
+      const expected = [
+        'LMSInitialize("")',
+        `LMSSetValue("cmi.core.score.raw", "${markedPoints}")`,
+        'LMSSetValue("cmi.core.score.min", "0")',
+        'LMSSetValue("cmi.core.score.max", "14")',
+        'LMSSetValue("cmi.core.lesson_status", "completed")',
+        'LMSCommit("")',
+        'LMSFinish("")',
+      ].map((call) => call.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"));
+      assert.equal(messages.length, expected.length, JSON.stringify(messages));
+      for (const [index, message] of messages.entries()) {
+        assert.equal(message.type, "warn", JSON.stringify(message));
+        assert.match(message.text, warning(expected[index]));
+      }
+      await page.close();
+    });
+  }
+});
