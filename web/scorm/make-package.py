@@ -43,7 +43,7 @@ def main():
     sources = {
         "legender-schema.html": page,
         "LICENSE.txt": ROOT / "LICENSE",
-        "copyright.txt": ROOT / "desktop" / "copyright",
+        "copyright.txt": ROOT / "debian" / "copyright",
     }
     listed = listed_files(MANIFEST)
     if sorted(listed) != sorted(sources):
