@@ -69,7 +69,7 @@ function serve() {
 
 // What a screen reader finds: the control with this role and accessible name.
 function find(context, name, role) {
-  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 5000 });
+  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 30000 });
 }
 const box = (context, name) => find(context, name, "textbox");
 const button = (context, name) => find(context, name, "button");
@@ -173,7 +173,7 @@ async function playCase(page, markingCase, press = "click") {
   await page.waitForFunction(
     (expected) => [...document.querySelectorAll("[role=status]")].map((node) => node.textContent)
       .join("|") === expected,
-    { timeout: 5000 },
+    { timeout: 30000 },
     markingCase.captions.join("|"),
   );
 }

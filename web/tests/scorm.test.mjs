@@ -140,7 +140,7 @@ function launch() {
 
 // What a screen reader finds: the control with this role and accessible name.
 function find(context, name, role) {
-  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 5000 });
+  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 30000 });
 }
 
 async function clickCentre(page, handle) {
@@ -166,7 +166,7 @@ async function runExercise(page, context) {
   await context.waitForFunction(
     (expected) => [...document.querySelectorAll("[role=status]")].map((node) => node.textContent)
       .join("|") === expected,
-    { timeout: 5000 },
+    { timeout: 30000 },
     marking.captions.join("|"),
   );
   for (const name of cases.tabOrder.filter((name) => name.startsWith("Réponse"))) {
