@@ -31,14 +31,8 @@ void TestUpperCase::everyCodePointAsQt()
             if (since == QChar::Unicode_Unassigned || since > QChar::Unicode_14_0)
                 continue;
         }
-        // Built by hand: Qt's own conversion from UTF-32 takes U+FFFE for a byte order mark.
-        QString text;
-        if (QChar::requiresSurrogates(code)) {
-            text += QChar(QChar::highSurrogate(code));
-            text += QChar(QChar::lowSurrogate(code));
-        } else {
-            text += QChar(char16_t(code));
-        }
+        // QChar::fromUcs4 keeps U+FFFE, which QString::fromUcs4 takes for a byte order mark.
+        const QString text = QStringView(QChar::fromUcs4(code)).toString();
         std::u16string ours;
         rules::append_upper_case(code, ours);
         ++compared;

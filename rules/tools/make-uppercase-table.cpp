@@ -13,16 +13,10 @@
 namespace {
 
 // The code points of Qt's upper case of one code point, read from UTF-16 by hand: Qt's own
-// conversions take U+FFFE for a byte order mark.
+// conversions from and to UTF-32 take U+FFFE for a byte order mark.
 QList<uint> upper_of(char32_t code)
 {
-    QString text;
-    if (QChar::requiresSurrogates(code)) {
-        text += QChar(QChar::highSurrogate(code));
-        text += QChar(QChar::lowSurrogate(code));
-    } else {
-        text += QChar(char16_t(code));
-    }
+    const QString text = QStringView(QChar::fromUcs4(code)).toString();
     const QString upper = text.toUpper();
     QList<uint> points;
     for (qsizetype i = 0; i < upper.size(); ++i) {
