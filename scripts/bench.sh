@@ -20,7 +20,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/prerequisites.sh"
 
 if [ "$web" -eq 1 ]; then
-    page="$("$root/scripts/web.sh")"
+    # web.sh prints the page's path, then the SCORM package's.
+    page="$("$root/scripts/web.sh" | sed -n '/\.html$/p')"
     install_missing_packages chromium
     install_npm
     (cd "$root/web/tests" && npm ci --no-audit --no-fund --silent)
