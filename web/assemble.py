@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Assembles the exercise page into one self-contained HTML file.
 
-Into web/page/index.html go the style, the window's font as a WOFF2 subset, the pictures as
-inline SVG, the core module (its wasm inlined), the platform hooks (scorm.js) and the page's
-script. A Content-Security-Policy allows exactly these inline parts, by their hashes, and forbids
-every connection.
+Into web/page/index.html go the style, the window's font as a WOFF2 subset (a data block), the
+pictures as inline SVG, the core module (its wasm inlined), the platform hooks (scorm.js) and the
+page's script. A Content-Security-Policy allows exactly these inline parts, by their hashes, and forbids
+every connection, even to a data: URL.
 
 Usage: assemble.py CORE_JS FONT_TTF OUTPUT_HTML
 """
@@ -69,9 +69,10 @@ def main():
     core, ttf, output = (pathlib.Path(argument) for argument in sys.argv[1:])
     page = SOURCE / "page"
 
-    font = "data:font/woff2;base64," + base64.b64encode(font_subset(ttf)).decode("ascii")
     parts = {
-        "@STYLE@": (page / "style.css").read_text(encoding="utf-8").replace("@FONT@", font),
+        "@STYLE@": (page / "style.css").read_text(encoding="utf-8"),
+        # A data block, in base64, which the page's script hands to the browser as its first step.
+        "@FONT@": base64.b64encode(font_subset(ttf)).decode("ascii"),
         "@PICTURES@": "".join(picture_symbol(name) for name in PICTURES),
         # Nothing in a script may close its element early.
         "@CORE@": core.read_text(encoding="utf-8").replace("</script", "<\\/script"),
@@ -89,13 +90,8 @@ def main():
         "default-src 'none'",
         "script-src " + " ".join(map(source_hash, scripts)) + " 'wasm-unsafe-eval'",
         "style-src " + " ".join(map(source_hash, styles)),
-        "font-src data:",
         # The page's empty icon, so that a browser asks the server for no /favicon.ico.
         "img-src data:",
-        # The core's loader reads its inlined wasm with fetch() on a data: URL, then falls back on
-        # decoding it itself: allowing data: spares the console a blocked-fetch error on every
-        # load, and still allows no connection to anywhere.
-        "connect-src data:",
         "base-uri 'none'",
         "form-action 'none'",
     ])

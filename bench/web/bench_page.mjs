@@ -1,7 +1,9 @@
 // The page's start-up in headless Chromium from file://, against a page showing one label,
 // measured the same way: time to first paint, and time until the page is shown (the exercise:
 // the frame after its instructions opened, the rules loaded; the label page: the frame after
-// its label is there). Pairs in random order; judged on the median of the pairs' ratios.
+// its label is there). Pairs in random order; judged on the median of the pairs' ratios. Also
+// shown, not judged: the first contentful paint, the first frame on screen with text in it (the
+// exercise's texts all come from its rules, so it is the exercise with its instructions open).
 // Usage: node bench_page.mjs PAGE.html PAIRS BUDGET
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -46,10 +48,11 @@ async function measure(which) {
   await page.evaluateOnNewDocument(watch, pages[which].shown);
   await page.goto(pages[which].url);
   await page.waitForFunction(() => typeof window.__shown === "number"
-    && performance.getEntriesByName("first-paint").length > 0, { timeout: 10000 });
+    && performance.getEntriesByName("first-contentful-paint").length > 0, { timeout: 10000 });
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName("first-paint")[0].startTime,
     shown: window.__shown,
+    painted: performance.getEntriesByName("first-contentful-paint")[0].startTime,
   }));
   await context.close();
   return times;
@@ -64,25 +67,29 @@ const median = (values) => {
 await measure("exercise");
 await measure("label");
 const results = { exercise: [], label: [] };
-const ratios = { paint: [], shown: [] };
+const ratios = { paint: [], shown: [], painted: [] };
 for (let pair = 0; pair < pairs; ++pair) {
   const order = Math.random() < 0.5 ? ["exercise", "label"] : ["label", "exercise"];
   const run = {};
   for (const which of order) run[which] = await measure(which);
   for (const which of order) results[which].push(run[which]);
-  for (const metric of ["paint", "shown"]) ratios[metric].push(run.exercise[metric] / run.label[metric]);
+  for (const metric of Object.keys(ratios)) ratios[metric].push(run.exercise[metric] / run.label[metric]);
 }
 await browser.close();
 
 const bytes = readFileSync(pagePath);
 console.log(`page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
 let within = true;
-for (const [metric, title] of [["paint", "first paint"], ["shown", "shown (instructions up, rules loaded)"]]) {
+for (const [metric, title, judged] of [
+  ["paint", "first paint", true],
+  ["shown", "shown (instructions up, rules loaded)", true],
+  ["painted", "first contentful paint (not judged)", false],
+]) {
   const ratio = median(ratios[metric]);
-  within &&= ratio <= budget;
+  if (judged) within &&= ratio <= budget;
   console.log(`${title}: exercise median ${median(results.exercise.map((r) => r[metric])).toFixed(1)} ms, ` +
     `one label ${median(results.label.map((r) => r[metric])).toFixed(1)} ms; ` +
-    `median of ${pairs} pair ratios ${ratio.toFixed(2)} (budget ${budget})`);
+    `median of ${pairs} pair ratios ${ratio.toFixed(2)}` + (judged ? ` (budget ${budget})` : ""));
 }
 console.log(within ? "within budget" : "OVER BUDGET");
 process.exit(within ? 0 : 1);

@@ -8,7 +8,14 @@
   const frame = document.querySelector(".frame");
   const instructions = document.querySelector(".instructions");
 
-  // (The window's own face, inlined, is ready by the first frame; the captions wrap in it.)
+  // The window's own face, from the bytes in the page: decoded at once, it is there for the
+  // first layout, so the captions are laid out once, wrapping as on the desktop, and no text
+  // waits hidden for a font file.
+  const font = atob(document.getElementById("window-font").textContent);
+  document.fonts.add(
+    new FontFace("Exercise Sans", Uint8Array.from(font, (character) => character.charCodeAt(0))),
+  );
+
   const core = await createExerciseCore();
   const design = core.design();
 
@@ -190,6 +197,22 @@
     });
   }
 
+  function fit() {
+    const root = document.documentElement;
+    const scale = Math.min(root.clientWidth / design.width, root.clientHeight / design.height);
+    stage.style.width = design.width + "px";
+    stage.style.height = design.height + "px";
+    stage.style.transform = `scale(${scale})`;
+    document.documentElement.style.setProperty("--scale", scale);
+    frame.style.width = Math.floor(design.width * scale) + "px";
+    frame.style.height = Math.floor(design.height * scale) + "px";
+  }
+
+  // Scaled before the stage is filled: reading the viewport's size then lays out an empty page,
+  // and the exercise is laid out once, in the frame that shows it.
+  fit();
+  window.addEventListener("resize", fit);
+
   // Built from back to front; each element keeps its place in the stacking, while the page's
   // order (Tab's and a screen reader's) is the window's tab stops, then the arrows.
   const nodes = new Map();
@@ -219,19 +242,6 @@
     if (!focusable.includes(node)) stage.append(node);
   }
   stage.append(...focusable);
-
-  function fit() {
-    const root = document.documentElement;
-    const scale = Math.min(root.clientWidth / design.width, root.clientHeight / design.height);
-    stage.style.width = design.width + "px";
-    stage.style.height = design.height + "px";
-    stage.style.transform = `scale(${scale})`;
-    document.documentElement.style.setProperty("--scale", scale);
-    frame.style.width = Math.floor(design.width * scale) + "px";
-    frame.style.height = Math.floor(design.height * scale) + "px";
-  }
-  fit();
-  window.addEventListener("resize", fit);
 
   document.title = design.title;
   document.querySelector(".heading").textContent = design.title;

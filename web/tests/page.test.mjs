@@ -360,9 +360,11 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("made no network request and stored nothing; a reload starts afresh", async () => {
+    // Not even a data: URL, which the page's own parts no longer need.
     const blocked = await page.evaluate(
-      (url) => fetch(url).then(() => "fetched", () => "blocked"), `http://127.0.0.1:${local.port}/probe`);
-    assert.equal(blocked, "blocked");
+      (urls) => Promise.all(urls.map((url) => fetch(url).then(() => "fetched", () => "blocked"))),
+      [`http://127.0.0.1:${local.port}/probe`, "data:text/plain,probe"]);
+    assert.deepEqual(blocked, ["blocked", "blocked"]);
     assert.deepEqual(local.requests, []);
     assert.deepEqual(requests.filter((url) => url !== pageUrl && !url.startsWith("data:")), []);
     const stored = await page.evaluate(async () => ({
