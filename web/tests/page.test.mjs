@@ -9,7 +9,7 @@ import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { clickCentre, find, launchBrowser } from "./browsers.mjs";
 
 const [engine, pagePath, screenshots] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -19,28 +19,7 @@ const pageUrl = pathToFileURL(pagePath).href;
 const chromium = engine === "chromium";
 mkdirSync(screenshots, { recursive: true });
 
-async function launch(language) {
-  if (chromium) {
-    return puppeteer.launch({
-      executablePath: "/usr/bin/chromium",
-      headless: true,
-      args: [
-        "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--no-first-run",
-        `--lang=${language}`, `--accept-lang=${language}`,
-      ],
-    });
-  }
-  return puppeteer.launch({
-    browser: "firefox",
-    executablePath: "/usr/bin/firefox-esr",
-    headless: true,
-    extraPrefsFirefox: {
-      "intl.accept_languages": language,
-      "intl.locale.requested": language,
-    },
-  });
-}
+const launch = (language) => launchBrowser(engine, language);
 
 // The page's own server for the http://127.0.0.1 runs; it also records every request it gets.
 function serve() {
@@ -67,10 +46,6 @@ function serve() {
   );
 }
 
-// What a screen reader finds: the control with this role and accessible name.
-function find(context, name, role) {
-  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 30000 });
-}
 const box = (context, name) => find(context, name, "textbox");
 const button = (context, name) => find(context, name, "button");
 const valueOf = (handle) => handle.evaluate((node) => node.value);
@@ -133,11 +108,6 @@ async function paste(page) {
   await page.keyboard.down("Control");
   await page.keyboard.press("KeyV", chromium ? { commands: ["Paste"] } : {});
   await page.keyboard.up("Control");
-}
-
-async function clickCentre(page, handle) {
-  const area = await handle.boundingBox();
-  await page.mouse.click(area.x + area.width / 2, area.y + area.height / 2);
 }
 
 async function tap(page, handle) {

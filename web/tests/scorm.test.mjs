@@ -13,13 +13,12 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, normalize } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { clickCentre, find, launchBrowser } from "./browsers.mjs";
 
 const [engine, packagePath] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 const cases = JSON.parse(readFileSync(join(here, "cases.json"), "utf8"));
 const runtime = readFileSync(createRequire(import.meta.url).resolve("scorm-again/scorm12/min"));
-const chromium = engine === "chromium";
 
 // The package as a platform unpacks it.
 const unpacked = mkdtempSync(join(tmpdir(), "scorm-package-"));
@@ -118,35 +117,7 @@ function serve() {
   );
 }
 
-function launch() {
-  if (chromium) {
-    return puppeteer.launch({
-      executablePath: "/usr/bin/chromium",
-      headless: true,
-      args: [
-        "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--no-first-run",
-        "--lang=fr-FR", "--accept-lang=fr-FR",
-      ],
-    });
-  }
-  return puppeteer.launch({
-    browser: "firefox",
-    executablePath: "/usr/bin/firefox-esr",
-    headless: true,
-    extraPrefsFirefox: { "intl.accept_languages": "fr-FR", "intl.locale.requested": "fr-FR" },
-  });
-}
-
-// What a screen reader finds: the control with this role and accessible name.
-function find(context, name, role) {
-  return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 30000 });
-}
-
-async function clickCentre(page, handle) {
-  const area = await handle.boundingBox();
-  await page.mouse.click(area.x + area.width / 2, area.y + area.height / 2);
-}
+const launch = () => launchBrowser(engine, "fr-FR");
 
 // The whole exercise in the page (or in its frame): the instructions closed with OK, the marking
 // case's answers typed and arrows turned, then J'ai fini; its captions, green boxes and lock
