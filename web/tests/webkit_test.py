@@ -44,9 +44,12 @@ class Exercise:
     """The page as a pupil meets it, through one driver."""
 
     def __init__(self, driver, url):
+        """Opens the page at url and waits for its instructions; with no url, the page the
+        driver is on is taken as it is."""
         self.driver = driver
-        driver.get(url)
-        self.wait(lambda: self.find("CONSIGNES", "dialog"))
+        if url:
+            driver.get(url)
+            self.wait(lambda: self.find("CONSIGNES", "dialog"))
 
     def wait(self, condition, seconds=10):
         deadline = time.monotonic() + seconds
@@ -91,15 +94,38 @@ class Exercise:
         return box
 
 
+class Server(http.server.SimpleHTTPRequestHandler):
+    """The page's folder; it also records what it is asked for, and serves another site's page
+    (http://localhost) that shows the exercise (http://127.0.0.1) in a frame."""
+
+    requests = []
+
+    def do_GET(self):
+        Server.requests.append(self.path)
+        if self.path != "/host.html":
+            super().do_GET()
+            return
+        port = self.server.server_address[1]
+        body = (f'<!DOCTYPE html><html lang="fr"><title>Hôte</title><link rel="icon" href="data:,">'
+                f'<iframe title="Exercice" src="http://127.0.0.1:{port}/{PAGE.name}" width="900" '
+                f'height="650"></iframe>').encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
 class WebKitExercise(unittest.TestCase):
     maxDiff = None
 
     @classmethod
     def setUpClass(cls):
         cls.server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0),
-            functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(PAGE.parent)))
-        cls.server.RequestHandlerClass.log_message = lambda *args: None
+            ("127.0.0.1", 0), functools.partial(Server, directory=str(PAGE.parent)))
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         SCREENSHOTS.mkdir(parents=True, exist_ok=True)
 
@@ -184,6 +210,8 @@ class WebKitExercise(unittest.TestCase):
             self.assertFalse(box.is_enabled(), name)
         for name in turns:
             self.assertFalse(page.find(name, "button").is_enabled(), name)
+        page.find("J'ai fini", "button").click()
+        self.assertEqual(page.captions(), ["4 points sur 14", "2,85 / 10"])
 
         # Nothing stored.
         stored = self.driver.execute_script(
@@ -218,9 +246,49 @@ class WebKitExercise(unittest.TestCase):
                          ["2 points sur 14", "1,42 / 10"])
         blocked = self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "fetch(arguments[0]).then(() => done('fetched'), () => done('blocked'))",
-            f"http://127.0.0.1:{self.server.server_port}/{PAGE.name}")
-        self.assertEqual(blocked, "blocked")
+            "Promise.all(arguments[0].map(url => fetch(url).then(() => 'fetched', () => 'blocked')))"
+            ".then(done)",
+            [f"http://127.0.0.1:{self.server.server_port}/{PAGE.name}", "data:text/plain,probe"])
+        self.assertEqual(blocked, ["blocked", "blocked"])
+
+    def test_in_another_sites_frame(self):
+        Server.requests.clear()
+        self.driver.get(f"http://localhost:{self.server.server_port}/host.html")
+        page = Exercise(self.driver, None)
+        self.driver.switch_to.frame(page.wait(
+            lambda: self.driver.find_elements(By.TAG_NAME, "iframe"))[0])
+        self.assertTrue(page.wait(lambda: page.find("CONSIGNES", "dialog")))
+        # WebKit lets a frame from another site take no focus until the pupil moves into it, so
+        # OK is clicked here. In a frame, the driver's active element is the top page's: the
+        # frame's own focus is asked of its document.
+        focused = ("const node = document.activeElement;"
+                   "return node.getAttribute('aria-label') || node.textContent")
+        page.find("OK", "button").click()
+        self.assertEqual(page.wait(lambda: self.driver.execute_script(focused) == "Réponse 1"
+                                   and "Réponse 1"), "Réponse 1")
+        page.find("J'ai fini", "button").click()
+        self.assertEqual(page.wait(lambda: page.captions()[1] and page.captions()),
+                         ["2 points sur 14", "1,42 / 10"])
+        self.assertEqual(Server.requests, ["/host.html", f"/{PAGE.name}"])
+
+    def test_large_paste(self):
+        page = Exercise(self.driver, PAGE.as_uri())
+        page.close_instructions()
+        self.driver.execute_script(
+            "const s = document.createElement('textarea'); s.id = 'clipboard-source';"
+            "s.value = 'ß\\u0149 oreillette\\n'.repeat(80000).slice(0, 1 << 20);"
+            "document.body.append(s); s.select();")
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        self.driver.execute_script("document.getElementById('clipboard-source').remove()")
+        box = page.find("Réponse 2", "textbox")
+        box.click()
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+        self.assertEqual(page.wait(lambda: self.driver.execute_script(
+            "return arguments[0].value.length", box), seconds=60), 1 << 20)
+        page.find("J'ai fini", "button").click()
+        self.assertEqual(page.wait(lambda: page.captions()[1] and page.captions(), seconds=60),
+                         ["2 points sur 14", "1,42 / 10"])
+        self.assertFalse(box.is_enabled())
 
     def test_axe_core(self):
         axe = (pathlib.Path(__file__).parent / "node_modules/axe-core/axe.js").read_text()
