@@ -61,6 +61,7 @@ if [ -z "$tarball" ]; then
         done
         [ ${#sources[@]} -gt 0 ] || skip "no apt sources for $codename found in /etc/apt"
         echo "autopkgtest: making a minimal $codename root (once) from ${sources[*]}"
+        mkdir -p "$cache"
         mmdebstrap --quiet --variant=minbase --format=tar "$codename" "$tarball.new" "${sources[@]}"
         mv "$tarball.new" "$tarball"
     fi
