@@ -279,17 +279,22 @@ describe(`${engine}: the package's page inside a SCORM 1.2 platform (scorm-again
   }
 });
 
-describe(`${engine}: the page with no platform makes no call and writes nothing to the console`, () => {
-  let browser;
-  let local;
+// A group's own platform server and browser, for as long as the group runs.
+function serverAndBrowser() {
+  const opened = {};
   before(async () => {
-    local = await serve();
-    browser = await launch();
+    opened.local = await serve();
+    opened.browser = await launch();
   });
   after(async () => {
-    await browser?.close();
-    local?.server.close();
+    await opened.browser?.close();
+    opened.local?.server.close();
   });
+  return opened;
+}
+
+describe(`${engine}: the page with no platform makes no call and writes nothing to the console`, () => {
+  const opened = serverAndBrowser();
 
   const places = [
     { where: "opened as a file", url: () => pathToFileURL(join(unpacked, launchFile)).href, framed: false },
@@ -300,11 +305,11 @@ describe(`${engine}: the page with no platform makes no call and writes nothing 
   ];
   for (const { where, url, framed } of places) {
     it(where, async () => {
-      const page = await browser.newPage();
+      const page = await opened.browser.newPage();
       const messages = listen(page);
       await page.setViewport({ width: 1280, height: 800 });
-      local.requests.length = 0;
-      await page.goto(url(local.port));
+      opened.local.requests.length = 0;
+      await page.goto(url(opened.local.port));
       const { handle, context } = framed ? await exerciseFrame(page) : { context: page };
       await runExercise(page, context);
       const stored = await context.evaluate(() => ({
@@ -316,24 +321,15 @@ describe(`${engine}: the page with no platform makes no call and writes nothing 
       if (framed) {
         assert.deepEqual(await page.evaluate(() => window.calls ?? []), [], "no call to the platform");
       }
-      assert.ok(local.requests.every((path) => !path.startsWith("/package/") || path === `/package/${launchFile}`),
-        `only the page was asked for: ${local.requests}`);
+      assert.ok(opened.local.requests.every((path) => !path.startsWith("/package/") || path === `/package/${launchFile}`),
+        `only the page was asked for: ${opened.local.requests}`);
       await page.close();
     });
   }
 });
 
 describe(`${engine}: a platform that fails leaves the exercise working, with console warnings only`, () => {
-  let browser;
-  let local;
-  before(async () => {
-    local = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    local?.server.close();
-  });
+  const opened = serverAndBrowser();
 
   const faults = {
     false: (call) => new RegExp(`^SCORM platform: ${call} returned "false": error 101, General Exception$`),
@@ -341,10 +337,10 @@ describe(`${engine}: a platform that fails leaves the exercise working, with con
   };
   for (const [fault, warning] of Object.entries(faults)) {
     it(`when every call ${fault === "throw" ? "throws" : 'returns "false"'}`, async () => {
-      const page = await browser.newPage();
+      const page = await opened.browser.newPage();
       const messages = listen(page);
       await page.setViewport({ width: 1280, height: 800 });
-      await page.goto(`http://127.0.0.1:${local.port}/faulty.html?fault=${fault}`);
+      await page.goto(`http://127.0.0.1:${opened.local.port}/faulty.html?fault=${fault}`);
       const { handle, context } = await exerciseFrame(page);
       await runExercise(page, context);
       await leave(page, handle);
