@@ -7,6 +7,7 @@
   const stage = document.querySelector(".stage");
   const frame = document.querySelector(".frame");
   const instructions = document.querySelector(".instructions");
+  const notice = document.querySelector(".notice");
 
   // The window's own face, from the bytes in the page: decoded at once, it is there for the
   // first layout, so the captions are laid out once, wrapping as on the desktop, and no text
@@ -199,7 +200,8 @@
 
   function fit() {
     const root = document.documentElement;
-    const scale = Math.min(root.clientWidth / design.width, root.clientHeight / design.height);
+    const height = root.clientHeight - (notice.hidden ? 0 : notice.offsetHeight);
+    const scale = Math.min(root.clientWidth / design.width, height / design.height);
     stage.style.width = design.width + "px";
     stage.style.height = design.height + "px";
     stage.style.transform = `scale(${scale})`;
@@ -250,7 +252,14 @@
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
   instructions.addEventListener("close", () => boxes[0].focus());
+  // A line above the exercise, from the platform the page runs in; the instructions' dialog is
+  // described by it too, so a screen reader reads it as the dialog opens.
+  const notify = (line) => {
+    notice.textContent = line;
+    notice.hidden = false;
+    fit();
+  };
+  window.exerciseHooks?.started?.({ notify });
   instructions.showModal();
   ok.focus();
-  window.exerciseHooks?.started?.();
 })();

@@ -59,6 +59,12 @@ const hosts = {
   "/platform.html": (origin, query) => host(`<script src="/scorm12.min.js"></script>
     <script>${recorder}
       window.API = record(new Scorm12API({ logLevel: 5 }), apiNames);
+      // What the platform knows of this attempt before the page starts: a finished attempt
+      // reopened for review, say.
+      Object.assign(window.API.cmi.core, ${JSON.stringify(Object.fromEntries(
+        ["lesson_mode", "credit", "lesson_status"].flatMap((name) =>
+          query.has(name) ? [[name, query.get(name)]] : [])))});
+      if (${JSON.stringify(query.get("raw"))} !== null) window.API.cmi.core.score.raw = ${JSON.stringify(query.get("raw"))};
     </script>${query.get("show") !== "window" ? frame(origin) : `<button type="button"
       onclick="window.open('${origin}/package/${launchFile}', 'exercice')">Ouvrir l'exercice</button>`}`),
   // A platform that refuses everything ("false") or whose calls all throw.
@@ -168,6 +174,35 @@ async function exerciseFrame(page) {
 const calls = (page) => page.evaluate(() => window.calls);
 const exchanges = (recorded) => recorded.filter(({ name }) => !/Error|Diagnostic/.test(name));
 
+// SCORM 1.2's time span, HHHH:MM:SS.SS, as the page writes it.
+const timeSpan = /^\d{4}:[0-5]\d:[0-5]\d\.\d\d$/;
+// The calls as [name, ...values], each session time checked and then written "TIME".
+const shown = (recorded) => recorded.map(({ name, values }) => {
+  if (values[0] !== "cmi.core.session_time") return [name, ...values];
+  assert.match(values[1], timeSpan);
+  return [name, values[0], "TIME"];
+});
+// What the page asks of the platform as it starts: whether this attempt counts, then its status.
+const asked = [
+  ["LMSInitialize", ""],
+  ["LMSGetValue", "cmi.core.lesson_mode"],
+  ["LMSGetValue", "cmi.core.credit"],
+  ["LMSGetValue", "cmi.core.lesson_status"],
+];
+const startedUngraded = [["LMSSetValue", "cmi.core.lesson_status", "incomplete"], ["LMSCommit", ""]];
+const finished = [["LMSSetValue", "cmi.core.session_time", "TIME"], ["LMSFinish", ""]];
+const review = "Révision : cette tentative n'est pas notée";
+const instructions = cases.instructions.join("\n");
+
+// The platform's line above the exercise, as the pupil sees it ("" when there is none), and the
+// instructions' description, which a screen reader reads as they open.
+const notice = (context) => context.evaluate(() => {
+  const line = document.querySelector("body > p");
+  const described = document.querySelector("dialog").getAttribute("aria-describedby").split(" ")
+    .map((id) => document.getElementById(id).textContent).join(" ").trim();
+  return { shown: line?.checkVisibility() ? line.textContent : "", described };
+});
+
 // The frame's page is left (the pupil goes back to the course: the platform unloads the frame),
 // so pagehide fires there.
 async function leave(page, handle) {
@@ -234,25 +269,29 @@ describe(`${engine}: the package's page inside a SCORM 1.2 platform (scorm-again
       const exercise = await show.open(page);
       await runExercise(exercise.input, exercise.context);
 
-      const marked = await calls(page);
-      assert.deepEqual(exchanges(marked).map(({ name, values }) => [name, ...values]), [
-        ["LMSInitialize", ""],
+      const marked = exchanges(await calls(page));
+      assert.deepEqual(shown(marked), [
+        ...asked,
+        ...startedUngraded,
         ["LMSSetValue", "cmi.core.score.raw", markedPoints],
         ["LMSSetValue", "cmi.core.score.min", "0"],
         ["LMSSetValue", "cmi.core.score.max", "14"],
         ["LMSSetValue", "cmi.core.lesson_status", "completed"],
+        ["LMSSetValue", "cmi.core.session_time", "TIME"],
         ["LMSCommit", ""],
       ]);
-      for (const call of marked) assert.equal(call.result, "true", `${call.name} succeeded`);
+      for (const call of marked) {
+        if (call.name !== "LMSGetValue") assert.equal(call.result, "true", `${call.name} succeeded`);
+      }
+      assert.deepEqual(await notice(exercise.context), { shown: "", described: instructions });
 
       await exercise.leave();
       await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
       // And once only, however the page goes.
       await exercise.close();
-      const finished = exchanges(await calls(page));
-      assert.deepEqual(finished.slice(marked.length).map(({ name, values }) => [name, ...values]),
-        [["LMSFinish", ""]]);
-      assert.equal(finished.at(-1).result, "true");
+      const all = exchanges(await calls(page));
+      assert.deepEqual(shown(all.slice(marked.length)), finished);
+      for (const call of all.slice(marked.length)) assert.equal(call.result, "true", call.name);
 
       const recorded = await page.evaluate(() => {
         const { core } = window.API.cmi;
@@ -265,7 +304,7 @@ describe(`${engine}: the package's page inside a SCORM 1.2 platform (scorm-again
         };
       });
       test.diagnostic(`the runtime recorded ${JSON.stringify(recorded)}`);
-      test.diagnostic(`calls in order: ${finished.map(({ name, values, result }) =>
+      test.diagnostic(`calls in order: ${all.map(({ name, values, result }) =>
         `${name}(${values.map((value) => JSON.stringify(value)).join(", ")}) = ${JSON.stringify(result)}`).join("; ")}`);
       assert.deepEqual(recorded, {
         "cmi.core.score.raw": markedPoints,
@@ -277,6 +316,62 @@ describe(`${engine}: the package's page inside a SCORM 1.2 platform (scorm-again
       assert.deepEqual(messages, []);
     });
   }
+});
+
+describe(`${engine}: an attempt the platform does not grade, and one left before marking`, () => {
+  const opened = serverAndBrowser();
+
+  async function open(query) {
+    const page = await opened.browser.newPage();
+    const messages = listen(page);
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(`http://127.0.0.1:${opened.local.port}/platform.html?${new URLSearchParams(query)}`);
+    return { page, messages, ...(await exerciseFrame(page)) };
+  }
+  const recorded = (page) => page.evaluate(() => {
+    const { core } = window.API.cmi;
+    return { lesson_status: core.lesson_status, raw: core.score.raw };
+  });
+
+  // A finished attempt reopened for review, as Moodle does by default, or a platform that lets
+  // the pupil browse: the exercise works in full, for practice, and the grade stays.
+  const ungraded = {
+    "reviewed with no credit": { lesson_mode: "review", credit: "no-credit" },
+    "browsed": { lesson_mode: "browse", credit: "credit" },
+    "with no credit": { lesson_mode: "normal", credit: "no-credit" },
+  };
+  for (const [how, settings] of Object.entries(ungraded)) {
+    it(`${how}: says so, sends no score and no status, and keeps the grade`, async () => {
+      const { page, messages, handle, context } =
+        await open({ ...settings, lesson_status: "completed", raw: "5.5" });
+      await find(context, "CONSIGNES", "dialog");
+      assert.deepEqual(await notice(context), { shown: review, described: `${instructions} ${review}` });
+      await runExercise(page, context);
+      await leave(page, handle);
+      await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
+      const sent = shown(exchanges(await calls(page)));
+      assert.deepEqual(sent, [
+        ...asked.slice(0, settings.lesson_mode === "normal" ? 3 : 2),
+        ["LMSFinish", ""],
+      ]);
+      assert.deepEqual(await recorded(page), { lesson_status: "completed", raw: "5.5" });
+      assert.deepEqual(messages, []);
+      await page.close();
+    });
+  }
+
+  it("left before J'ai fini: incomplete from the start, never completed, with its time", async () => {
+    const { page, messages, handle, context } = await open({});
+    await clickCentre(page, await find(context, "OK", "button"));
+    await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSCommit"));
+    assert.deepEqual(await recorded(page), { lesson_status: "incomplete", raw: "" });
+    await leave(page, handle);
+    await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
+    assert.deepEqual(shown(exchanges(await calls(page))), [...asked, ...startedUngraded, ...finished]);
+    assert.deepEqual(await recorded(page), { lesson_status: "incomplete", raw: "" });
+    assert.deepEqual(messages, []);
+    await page.close();
+  });
 });
 
 // A group's own platform server and browser, for as long as the group runs.
@@ -345,15 +440,23 @@ describe(`${engine}: a platform that fails leaves the exercise working, with con
       await runExercise(page, context);
       await leave(page, handle);
       await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
+      // A platform that cannot say whether the attempt counts is taken to grade it; one that
+      // answers "false" has not said "not attempted" either, so the status waits for the marking.
+      const time = '"@TIME@"';
       const expected = [
         'LMSInitialize("")',
+        ...(fault === "throw" ? ["lesson_mode", "credit", "lesson_status"]
+          .map((name) => `LMSGetValue("cmi.core.${name}")`) : []),
         `LMSSetValue("cmi.core.score.raw", "${markedPoints}")`,
         'LMSSetValue("cmi.core.score.min", "0")',
         'LMSSetValue("cmi.core.score.max", "14")',
         'LMSSetValue("cmi.core.lesson_status", "completed")',
+        `LMSSetValue("cmi.core.session_time", ${time})`,
         'LMSCommit("")',
+        `LMSSetValue("cmi.core.session_time", ${time})`,
         'LMSFinish("")',
-      ].map((call) => call.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"));
+      ].map((call) => call.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")
+        .replace("@TIME@", timeSpan.source.slice(1, -1)));
       assert.equal(messages.length, expected.length, JSON.stringify(messages));
       for (const [index, message] of messages.entries()) {
         assert.equal(message.type, "warn", JSON.stringify(message));
