@@ -142,7 +142,8 @@ public:
         // "[json.exception.parse_error.101] parse error at line 2, column 7: ..."
         const std::string_view message = failure.what();
         const auto start = message.find("] ");
-        return fail({}, std::string(start == message.npos ? message : message.substr(start + 2)));
+        // It quotes the text last read, which need not be UTF-8.
+        return fail({}, utf8(utf16(start == message.npos ? message : message.substr(start + 2))));
     }
 
 private:
@@ -304,9 +305,9 @@ public:
         return value;
     }
 
-    // An array of first to last items; nullptr after an error.
+    // An array of least to most items, called one item and many items; nullptr after an error.
     const Json *array(const Json *value, const std::string &where, std::size_t least,
-                      std::size_t most, std::string_view items)
+                      std::size_t most, std::string_view one, std::string_view items)
     {
         if (!value)
             return nullptr;
@@ -315,7 +316,9 @@ public:
             return nullptr;
         }
         if (value->size() < least) {
-            error(where, "at least " + std::to_string(least) + ' ' + std::string(items));
+            error(where, least == 1
+                             ? "at least one " + std::string(one)
+                             : "at least " + std::to_string(least) + ' ' + std::string(items));
             return nullptr;
         }
         if (value->size() > most) {
@@ -543,7 +546,7 @@ private:
         m_exercise.instructionsTitle =
             text(fields.required("title"), "instructions.title", limits::TextLength).value_or(u"");
         if (const Json *lines = array(fields.required("lines"), "instructions.lines", 1,
-                                      limits::InstructionLines, "lines")) {
+                                      limits::InstructionLines, "line", "lines")) {
             const std::size_t before = errors.size();
             for (std::size_t i = 0; i < lines->size(); ++i)
                 m_exercise.instructions.push_back(
@@ -562,8 +565,8 @@ private:
 
     void read_pictures(Fields &fields)
     {
-        const Json *pictures =
-            array(fields.required("pictures"), "pictures", 0, limits::Pictures, "pictures");
+        const Json *pictures = array(fields.required("pictures"), "pictures", 0, limits::Pictures,
+                                     "picture", "pictures");
         if (!pictures)
             return;
         const std::size_t before = errors.size();
@@ -769,8 +772,8 @@ private:
 
     void read_elements(Fields &fields)
     {
-        const Json *elements =
-            array(fields.required("elements"), "elements", 1, limits::Elements, "elements");
+        const Json *elements = array(fields.required("elements"), "elements", 1, limits::Elements,
+                                     "element", "elements");
         if (!elements)
             return;
         for (std::size_t i = 0; i < elements->size(); ++i)
@@ -831,7 +834,8 @@ private:
                                         std::size_t least, std::vector<std::u16string> &inBox)
     {
         std::vector<std::u16string> list;
-        const Json *entries = array(value, where, least, limits::AnswersPerBox, "accepted answers");
+        const Json *entries = array(value, where, least, limits::AnswersPerBox, "accepted answer",
+                                    "accepted answers");
         if (!entries)
             return list;
         for (std::size_t i = 0; i < entries->size(); ++i) {
@@ -856,7 +860,8 @@ private:
 
     void read_boxes(Fields &fields)
     {
-        const Json *boxes = array(fields.required("boxes"), "boxes", 1, limits::Boxes, "boxes");
+        const Json *boxes =
+            array(fields.required("boxes"), "boxes", 1, limits::Boxes, "box", "boxes");
         if (!boxes)
             return;
         for (std::size_t i = 0; i < boxes->size(); ++i) {
@@ -903,7 +908,7 @@ private:
         rules::ArrowKey key;
         const std::size_t before = errors.size();
         if (const Json *directions = array(fields.required("directions"), fields.at("directions"),
-                                           2, limits::Directions, "directions")) {
+                                           2, limits::Directions, "direction", "directions")) {
             for (std::size_t i = 0; i < directions->size(); ++i) {
                 const std::string at = item(fields.at("directions"), i);
                 const Json *direction = object(&(*directions)[i], at);
@@ -941,7 +946,7 @@ private:
     void read_arrows(Fields &fields)
     {
         const Json *arrows =
-            array(fields.required("arrows"), "arrows", 0, limits::Arrows, "arrows");
+            array(fields.required("arrows"), "arrows", 0, limits::Arrows, "arrow", "arrows");
         if (!arrows)
             return;
         for (std::size_t i = 0; i < arrows->size(); ++i)
@@ -1003,7 +1008,7 @@ private:
     void read_tab_order(Fields &fields)
     {
         const Json *order =
-            array(fields.required("tabOrder"), "tabOrder", 1, limits::Elements, "names");
+            array(fields.required("tabOrder"), "tabOrder", 1, limits::Elements, "name", "names");
         if (!order || !m_elementsKnown)
             return;
         for (std::size_t i = 0; i < order->size(); ++i) {
