@@ -19,7 +19,7 @@ using Rgb = std::uint32_t; // 0xRRGGBB
 struct Rect {
     int left = 0;
     int top = 0;
-    int width = 0; // 0 with height 0: a label that takes the size of its text
+    int width = 0; // a label with no width and no height takes the size of its text
     int height = 0;
 };
 
@@ -51,7 +51,7 @@ struct Element {
     bool wordWrap = false;
     Role role = Role::None;
 
-    bool sizes_itself() const { return rect.width == 0 && rect.height == 0; }
+    bool sizes_itself() const { return kind == Kind::Label && rect.width == 0 && rect.height == 0; }
 };
 
 struct Exercise {
