@@ -112,7 +112,8 @@ bool has_control_character(std::u16string_view text)
 class TreeBuilder
 {
 public:
-    Json root;
+    explicit TreeBuilder(Json &root) : m_root(root) {}
+
     std::optional<LoadError> error;
 
     bool null() { return add(nullptr); }
@@ -152,6 +153,7 @@ private:
         std::string key;
     };
 
+    Json &m_root;
     std::vector<Frame> m_open;
 
     bool fail(std::string where, std::string what)
@@ -175,8 +177,8 @@ private:
     Json *place(Json value)
     {
         if (m_open.empty()) {
-            root = std::move(value);
-            return &root;
+            m_root = std::move(value);
+            return &m_root;
         }
         Frame &frame = m_open.back();
         if (frame.container->is_array()) {
@@ -412,7 +414,7 @@ public:
             return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
         };
         if (value->is_string()) {
-            const std::string &text = value->get_ref<const std::string &>();
+            const auto &text = value->get_ref<const std::string &>();
             if (text.size() == 7 && text[0] == '#'
                 && std::all_of(text.begin() + 1, text.end(), isHex))
                 return Rgb(std::stoul(text.substr(1), nullptr, 16));
@@ -754,7 +756,7 @@ private:
             }
         }
         if (element.instruction && fields.optional("text"))
-            error(fields.where(), "\"text\" and \"instruction\" are both given: a label shows one");
+            error(fields.where(), R"("text" and "instruction" are both given: a label shows one)");
     }
 
     void read_instruction_line(const Json *value, const std::string &where, Element &element)
@@ -1082,12 +1084,13 @@ Loaded parse_and_check(std::string_view json)
 {
     if (json.size() > limits::FileBytes)
         return failed("the file is " + too_big(json.size(), limits::FileBytes));
-    TreeBuilder builder;
+    Json root;
+    TreeBuilder builder(root);
     Json::sax_parse(json.begin(), json.end(), &builder);
     if (builder.error)
         return failed({*builder.error});
     ExerciseReader reader;
-    std::optional<Exercise> exercise = reader.read(builder.root);
+    std::optional<Exercise> exercise = reader.read(root);
     if (!exercise)
         return failed(std::move(reader.errors));
     return {std::move(exercise), {}};
