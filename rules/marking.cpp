@@ -1,77 +1,59 @@
 #include "marking.h"
 
-#include "numbertext.h"
+#include "scoring.h"
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace rules {
 
 namespace {
 
-std::size_t longest_entry()
+std::vector<std::u16string> texts_of(std::span<const std::u16string_view> list)
 {
-    std::size_t longest = 0;
-    for (int box = 0; box < BoxCount; ++box) {
-        const AcceptedAnswers accepted = accepted_answers(box);
-        for (const auto list : {accepted.full, accepted.half})
-            for (const std::u16string_view entry : list)
-                longest = std::max(longest, entry.size());
-    }
-    return longest;
+    return {list.begin(), list.end()};
 }
 
-// Upper-casing turns each character into at least one UTF-16 unit, so a text longer than
-// twice the longest entry can never match one: a huge paste is not upper-cased at all.
-bool could_match_an_entry(std::u16string_view raw)
+std::size_t index_of(const FlowArrowRule &rule, std::u16string_view keyword)
 {
-    static const std::size_t limit = 2 * longest_entry();
-    return raw.size() <= limit || strip_spaces(raw).size() <= limit;
+    return keyword == rule.keywordA ? 0 : 1;
+}
+
+// The heart's tables as a key, for the rules that work on any exercise's.
+const Scoring &heart_scoring()
+{
+    static const Scoring scoring = [] {
+        Scoring heart;
+        for (int box = 0; box < BoxCount; ++box) {
+            const AcceptedAnswers accepted = accepted_answers(box);
+            heart.boxes.push_back({texts_of(accepted.full), texts_of(accepted.half)});
+        }
+        for (const FlowArrow arrow : AllFlowArrows) {
+            const FlowArrowRule &rule = flow_arrow_rule(arrow);
+            ArrowKey key;
+            key.directions = {{std::u16string(rule.keywordA), {}, {}},
+                              {std::u16string(rule.keywordB), {}, {}}};
+            key.initial = index_of(rule, rule.initial);
+            key.scoring = index_of(rule, rule.scoring);
+            heart.arrows.push_back(std::move(key));
+        }
+        heart.scheme = {PointsScale, 10, u"{points} points sur {scale}", u"{mark} / {outOf}"};
+        return heart;
+    }();
+    return scoring;
 }
 
 } // namespace
 
 double mark_out_of_ten(double points)
 {
-    return std::floor(points * 10.0 / PointsScale * 100.0) / 100.0;
+    return mark_out_of(heart_scoring().scheme, points);
 }
 
 MarkingResult mark_exercise(const std::array<std::u16string_view, BoxCount> &answers,
                             const std::array<std::u16string_view, FlowArrowCount> &keywords,
                             std::u16string_view decimalSeparator)
 {
-    MarkingResult result;
-    int halfPoints = 0;
-
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        if (is_correct(AllFlowArrows[i], keywords[i]))
-            halfPoints += 2;
-    }
-
-    for (int box = 0; box < BoxCount; ++box) {
-        const std::u16string_view raw = answers[static_cast<std::size_t>(box)];
-        if (!could_match_an_entry(raw))
-            continue;
-        // The two lists of a box never share an entry, so one lookup answers both tests.
-        switch (classify(box, normalise(raw))) {
-        case Credit::Full:
-            halfPoints += 2;
-            result.fullyCorrect.push_back(box);
-            break;
-        case Credit::Half:
-            halfPoints += 1;
-            break;
-        case Credit::None:
-            break;
-        }
-    }
-
-    result.points = halfPoints / 2.0;
-    result.mark = mark_out_of_ten(result.points);
-    result.pointsCaption = number_text(result.points, decimalSeparator) + u" points sur "
-                           + number_text(PointsScale, decimalSeparator);
-    result.markCaption = number_text(result.mark, decimalSeparator) + u" / 10";
-    return result;
+    return mark_exercise(heart_scoring(), answers, keywords, decimalSeparator);
 }
 
 } // namespace rules

@@ -5,7 +5,7 @@
 # Build-Depends instead: install_build_dependencies).
 BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config dpkg-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
     fonts-dejavu-core fonts-dejavu-extra
 )
 
