@@ -205,6 +205,13 @@ bool Form1::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
+        // The instructions box waits for the window's first activation, which a window manager
+        // may never give (or there is none): the window asks for it itself, once.
+        if (!m_activationRequested) {
+            m_activationRequested = true;
+            activateWindow();
+        }
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         // Some window managers tell the frame's size only once they have framed the window,
