@@ -136,6 +136,7 @@ void Form1::createControls(const QHash<QString, QImage> &pictures)
             picture->setClickable(true);
             picture->setAccessibleName(to_qstring(design::spoken_name(element)));
             picture->setAccessibleDescription(description_of(keyword));
+            picture->installEventFilter(this);
             connect(picture, &PictureBox::clicked, this, arrowClicks[std::size_t(element.number)]);
             m_arrows[std::size_t(element.number)] = picture;
             widget = picture;
