@@ -35,7 +35,6 @@ void PictureBox::paintEvent(QPaintEvent *)
         // Black dots on white, 2 px wide along the edge: seen on the diagram's colours as on
         // the white background.
         const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter.drawRect(frame);
         painter.setPen(QPen(Qt::black, 2, Qt::DotLine, Qt::FlatCap, Qt::MiterJoin));

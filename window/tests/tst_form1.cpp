@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -802,6 +803,15 @@ void TestForm1::arrowTurns()
     QCOMPARE(grabOf(m_form), before);
     // Nothing was typed into the box that had the focus.
     QCOMPARE(m_form->rep(0)->toPlainText(), QString());
+
+    if (key != Qt::Key_unknown) {
+        // A key held down turns the arrow once, not once per repeat.
+        QKeyEvent repeat(QEvent::KeyPress, key,
+                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QString(),
+                         true);
+        QApplication::sendEvent(focus, &repeat);
+        QCOMPARE(image->tag(), keywords.last());
+    }
 }
 
 void TestForm1::arrowFocusFrame_data()
