@@ -73,8 +73,9 @@ constexpr std::array<Element, 30> Elements{{
     {.name = u"rep8", .kind = Kind::AnswerBox, .rect = {574, 204, 123, 33}, .number = 8},
 }};
 
-constexpr std::array<std::u16string_view, 10> TabStops{
-    u"rep0", u"rep1", u"rep2", u"rep3", u"rep4", u"rep5", u"rep6", u"rep7", u"Command1", u"rep8"};
+constexpr std::array<std::u16string_view, 14> TabStops{
+    u"rep0", u"rep1",     u"rep2", u"rep3",   u"rep4",   u"rep5",   u"rep6",
+    u"rep7", u"Command1", u"rep8", u"Image2", u"Image3", u"Image4", u"Image5"};
 
 // "gauche" is the leftward picture.
 constexpr std::array<Direction, DirectionCount> Directions{{

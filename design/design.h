@@ -75,7 +75,8 @@ std::span<const Element> elements();
 // The element of that name, or nullptr.
 const Element *find_element(std::u16string_view name);
 
-// The Tab key's round: the boxes in order, with box 8 after the button.
+// The Tab key's round: the boxes in order, with box 8 after the button, then the four arrows,
+// Image2 to Image5 ("Flèche 1" to "Flèche 4").
 std::span<const std::u16string_view> tab_stops();
 
 // What a screen reader calls the element: "Réponse 1", "Flèche 2", "J'ai fini", "Schéma du

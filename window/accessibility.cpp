@@ -21,17 +21,22 @@ public:
         return clickable() ? QAccessible::Button : QAccessible::Graphic;
     }
 
+    // Press, then what every focusable widget offers (setting the focus), as a push button.
     QStringList actionNames() const override
     {
         if (!clickable() || !widget()->isEnabled())
             return {};
-        return {pressAction()};
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString &actionName) override
     {
-        if (actionName != pressAction() || !clickable() || !widget()->isEnabled())
+        if (!clickable() || !widget()->isEnabled())
             return;
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
         // The same click a pupil makes with the mouse, at the arrow's centre.
         const QPointF centre = QRectF(widget()->rect()).center();
         const QPointF global = widget()->mapToGlobal(centre);

@@ -136,6 +136,7 @@ void Form1::createControls(const QHash<QString, QImage> &pictures)
             picture->setClickable(true);
             picture->setAccessibleName(to_qstring(design::spoken_name(element)));
             picture->setAccessibleDescription(description_of(keyword));
+            picture->installEventFilter(this);
             connect(picture, &PictureBox::clicked, this, arrowClicks[std::size_t(element.number)]);
             m_arrows[std::size_t(element.number)] = picture;
             widget = picture;
@@ -205,6 +206,13 @@ bool Form1::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
+        // The instructions box waits for the window's first activation, which a window manager
+        // may never give (or there is none): the window asks for it itself, once.
+        if (!m_activationRequested) {
+            m_activationRequested = true;
+            activateWindow();
+        }
+        [[fallthrough]];
     case QEvent::Move:
     case QEvent::Resize:
         // Some window managers tell the frame's size only once they have framed the window,

@@ -60,6 +60,7 @@ private:
     QLabel *m_label1 = nullptr;
     QLabel *m_label3 = nullptr;
     std::unique_ptr<Form2> m_form2;
+    bool m_activationRequested = false;
     bool m_activated = false;
     bool m_framePlaced = false;
 };

@@ -6,7 +6,9 @@
 
 // An image control: shows its picture unstretched at its top-left corner, honouring
 // transparency, and looks the same whether enabled or not. An enabled picture box that
-// is clickable emits clicked() when the left button is pressed and released over it.
+// is clickable emits clicked() when the left button is pressed and released over it, and
+// works from the keyboard as a button does: Tab reaches it, a dotted frame shows that it has
+// the focus, and Space or Enter clicks it.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPixmap m_picture;

@@ -216,7 +216,7 @@
   window.addEventListener("resize", fit);
 
   // Built from back to front; each element keeps its place in the stacking, while the page's
-  // order (Tab's and a screen reader's) is the window's tab stops, then the arrows.
+  // order (Tab's and a screen reader's) is the design's tab stops, the arrows last.
   const nodes = new Map();
   design.elements.forEach((element, index) => {
     const node = build[element.kind](element);
@@ -238,8 +238,7 @@
     node.setAttribute("role", "status");
     node.setAttribute("aria-atomic", "true");
   }
-  const focusable = [...design.tabStops.map((name) => nodes.get(name))];
-  for (const arrow of arrows) focusable.push(arrow.button);
+  const focusable = design.tabStops.map((name) => nodes.get(name));
   for (const node of nodes.values()) {
     if (!focusable.includes(node)) stage.append(node);
   }

@@ -93,6 +93,25 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
+// The Tab key's round from the first box, as the pupil meets it: each stop's control and what a
+// screen reader calls it. After the last stop, Tab comes back to the first.
+struct TabStop {
+    QString control;
+    QString spoken;
+};
+
+inline const QList<TabStop> &tabRound()
+{
+    using namespace Qt::StringLiterals;
+    static const QList<TabStop> round{
+        {u"rep0"_s, u"Réponse 1"_s},  {u"rep1"_s, u"Réponse 2"_s},  {u"rep2"_s, u"Réponse 3"_s},
+        {u"rep3"_s, u"Réponse 4"_s},  {u"rep4"_s, u"Réponse 5"_s},  {u"rep5"_s, u"Réponse 6"_s},
+        {u"rep6"_s, u"Réponse 7"_s},  {u"rep7"_s, u"Réponse 8"_s},  {u"Command1"_s, u"J'ai fini"_s},
+        {u"rep8"_s, u"Réponse 9"_s},  {u"Image2"_s, u"Flèche 1"_s}, {u"Image3"_s, u"Flèche 2"_s},
+        {u"Image4"_s, u"Flèche 3"_s}, {u"Image5"_s, u"Flèche 4"_s}};
+    return round;
+}
+
 // The window as designed, front to back: what the window and high-DPI tests compare with.
 struct DesignedElement {
     const char *name;

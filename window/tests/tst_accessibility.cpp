@@ -57,7 +57,7 @@ private slots:
     void pressingAnArrow_data();
     void pressingAnArrow();
     void resultsAfterMarking();
-    void focusIsUntouched();
+    void tabRoundAsSpoken();
 
 private:
     QWidget *child(const QString &name) const { return control(name); }
@@ -93,30 +93,33 @@ void TestAccessibility::namesAndRoles_data()
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("focusable");
 
     QTest::newRow("window") << u"Form1"_s << QAccessible::Window << u"Légender un schéma"_s
-                            << QString();
+                            << QString() << false;
     for (int box = 0; box < 9; ++box) {
         const QByteArray object = "rep" + QByteArray::number(box);
         QTest::newRow(object) << QString::fromLatin1(object) << QAccessible::EditableText
-                              << u"Réponse "_s + QString::number(box + 1) << QString();
+                              << u"Réponse "_s + QString::number(box + 1) << QString() << true;
     }
-    QTest::newRow("button") << u"Command1"_s << QAccessible::Button << u"J'ai fini"_s << QString();
+    QTest::newRow("button") << u"Command1"_s << QAccessible::Button << u"J'ai fini"_s << QString()
+                            << true;
     QTest::newRow("Image2") << u"Image2"_s << QAccessible::Button << u"Flèche 1"_s
-                            << u"vers le haut"_s;
+                            << u"vers le haut"_s << true;
     QTest::newRow("Image3") << u"Image3"_s << QAccessible::Button << u"Flèche 2"_s
-                            << u"vers la gauche"_s;
+                            << u"vers la gauche"_s << true;
     QTest::newRow("Image4") << u"Image4"_s << QAccessible::Button << u"Flèche 3"_s
-                            << u"vers le bas et la gauche"_s;
+                            << u"vers le bas et la gauche"_s << true;
     QTest::newRow("Image5") << u"Image5"_s << QAccessible::Button << u"Flèche 4"_s
-                            << u"vers le haut"_s;
+                            << u"vers le haut"_s << true;
     QTest::newRow("diagram") << u"Image1"_s << QAccessible::Graphic << u"Schéma du cœur"_s
-                             << QString();
+                             << QString() << false;
     QTest::newRow("Label1") << u"Label1"_s << QAccessible::StaticText << u"score maxi : 14 points"_s
-                            << QString();
-    QTest::newRow("Label3") << u"Label3"_s << QAccessible::StaticText << QString() << QString();
+                            << QString() << false;
+    QTest::newRow("Label3") << u"Label3"_s << QAccessible::StaticText << QString() << QString()
+                            << false;
     QTest::newRow("Label5") << u"Label5"_s << QAccessible::StaticText << u"1. Légender le schéma"_s
-                            << QString();
+                            << QString() << false;
 }
 
 void TestAccessibility::namesAndRoles()
@@ -125,6 +128,7 @@ void TestAccessibility::namesAndRoles()
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
     QFETCH(QString, description);
+    QFETCH(bool, focusable);
 
     QWidget *widget = object == u"Form1" ? m_form : child(object);
     QAccessibleInterface *iface = accessible(widget);
@@ -132,6 +136,7 @@ void TestAccessibility::namesAndRoles()
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Description), description);
+    QCOMPARE(bool(iface->state().focusable), focusable);
 }
 
 // A screen reader reads a box's name aloud: it must never say what belongs in a box, and an
@@ -197,7 +202,8 @@ void TestAccessibility::pressingAnArrow()
     QVERIFY(arrow != nullptr);
     QAccessibleInterface *iface = accessible(arrow);
     const QString name = iface->text(QAccessible::Name);
-    QCOMPARE(actionNames(iface), QStringList{QAccessibleActionInterface::pressAction()});
+    QCOMPARE(actionNames(iface), (QStringList{QAccessibleActionInterface::pressAction(),
+                                              QAccessibleActionInterface::setFocusAction()}));
 
     press(iface);
     QCOMPARE(arrow->tag(), turnedKeyword);
@@ -237,25 +243,24 @@ void TestAccessibility::resultsAfterMarking()
     }
 }
 
-// Exposing the arrows as buttons gives them no keyboard focus: the Tab key still visits the
-// boxes 0 to 7, the button and box 8, and nothing else.
-void TestAccessibility::focusIsUntouched()
+// What a screen reader says at each stop of the Tab key's round, in its order: the boxes 0 to
+// 7, the button, box 8, then the four arrows, and nothing else.
+void TestAccessibility::tabRoundAsSpoken()
 {
-    for (const QString &object :
-         {u"Image1"_s, u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s}) {
-        QCOMPARE(child(object)->focusPolicy(), Qt::NoFocus);
-        QVERIFY2(!accessible(child(object))->state().focusable, qPrintable(object));
-    }
+    QStringList expected;
+    for (const TabStop &stop : tabRound())
+        expected << stop.control + u": "_s + stop.spoken;
 
     QStringList visited;
     QWidget *widget = m_form->rep(0);
     do {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            visited << widget->objectName();
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            QAccessibleInterface *iface = accessible(widget);
+            QVERIFY2(iface->state().focusable, qPrintable(widget->objectName()));
+            visited << widget->objectName() + u": "_s + iface->text(QAccessible::Name);
+        }
         widget = widget->nextInFocusChain();
     } while (widget != m_form->rep(0) && visited.size() < 40);
-    const QStringList expected{u"rep0"_s, u"rep1"_s, u"rep2"_s, u"rep3"_s,     u"rep4"_s,
-                               u"rep5"_s, u"rep6"_s, u"rep7"_s, u"Command1"_s, u"rep8"_s};
     QCOMPARE(visited, expected);
 }
 

@@ -10,7 +10,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
@@ -96,6 +98,7 @@ private slots:
     void placedBeforeFirstPaint();
     void instructionsShownOnce();
     void instructionsOneLineEach();
+    void tabWalk_data();
     void tabWalk();
     void enterPressesFocusedButton_data();
     void enterPressesFocusedButton();
@@ -109,16 +112,20 @@ private slots:
     void longAnswerWraps();
     void longPasteEditsAsOneText_data();
     void longPasteEditsAsOneText();
-    void arrowClicks_data();
-    void arrowClicks();
+    void arrowTurns_data();
+    void arrowTurns();
+    void arrowFocusFrame_data();
+    void arrowFocusFrame();
     void pictureStoreCreatedByFirstClick();
     void wholeExercise_data();
     void wholeExercise();
+    void markedExerciseIsLocked_data();
     void markedExerciseIsLocked();
     void closingEndsTheProgram();
 
 private:
     void clickArrow(const QString &name, int times = 1);
+    void tabTo(const QString &name);
 };
 
 void TestForm1::initTestCase()
@@ -557,18 +564,40 @@ void TestForm1::leaderLineEnds()
              qPrintable(u"past the end %1, background %2"_s.arg(pastEnd).arg(background)));
 }
 
+void TestForm1::tabWalk_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("Tab") << Qt::KeyboardModifiers();
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+}
+
+// Once round from box 0, forwards or backwards, typing nothing and turning no arrow.
 void TestForm1::tabWalk()
 {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QStringList round;
+    for (const TabStop &stop : tabRound())
+        round << stop.control;
+    QStringList expected = round.mid(1) + round.first(1);
+    if (modifiers & Qt::ShiftModifier)
+        std::reverse(expected.begin(), expected.end() - 1);
+    QStringList tags;
+    for (const QString &arrow : {u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s})
+        tags << control<PictureBox>(arrow)->tag();
+
     QCOMPARE(QApplication::focusWidget(), m_form->rep(0));
     QStringList visited;
-    for (int press = 1; press <= 10; ++press) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (qsizetype press = 0; press < round.size(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{u"rep1"_s, u"rep2"_s, u"rep3"_s, u"rep4"_s, u"rep5"_s, u"rep6"_s,
-                                   u"rep7"_s, u"Command1"_s, u"rep8"_s, u"rep0"_s}));
+    QCOMPARE(visited, expected);
     for (int index = 0; index < 9; ++index)
         QCOMPARE(m_form->rep(index)->toPlainText(), QString());
+    for (const QString &arrow : {u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s})
+        QCOMPARE(control<PictureBox>(arrow)->tag(), tags.takeFirst());
+    QCOMPARE(m_form->pictureStore(), nullptr);
 }
 
 void TestForm1::enterTypesASpace_data()
@@ -718,40 +747,130 @@ void TestForm1::longPasteEditsAsOneText()
     QCOMPARE(box->text(), QString());
 }
 
-void TestForm1::arrowClicks_data()
+void TestForm1::arrowTurns_data()
 {
     QTest::addColumn<QString>("arrow");
-    QTest::addColumn<QStringList>("keywords"); // at the start, after one click, after two
+    QTest::addColumn<QStringList>("keywords"); // at the start, after one turn, after two
     QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<Qt::Key>("key"); // Qt::Key_unknown: a click
 
-    QTest::newRow("Image2") << u"Image2"_s << QStringList{u"up"_s, u"down"_s, u"up"_s}
-                            << QStringList{u"up"_s, u"down"_s, u"up"_s};
-    QTest::newRow("Image3") << u"Image3"_s << QStringList{u"left"_s, u"right"_s, u"left"_s}
-                            << QStringList{u"gauche"_s, u"right"_s, u"gauche"_s};
-    QTest::newRow("Image4") << u"Image4"_s << QStringList{u"down2"_s, u"up2"_s, u"down2"_s}
-                            << QStringList{u"down2"_s, u"up2"_s, u"down2"_s};
-    QTest::newRow("Image5") << u"Image5"_s << QStringList{u"up"_s, u"down"_s, u"up"_s}
-                            << QStringList{u"up"_s, u"down"_s, u"up"_s};
+    const QList<std::pair<const char *, Qt::Key>> turns{{"click", Qt::Key_unknown},
+                                                        {"Space", Qt::Key_Space},
+                                                        {"Enter", Qt::Key_Return},
+                                                        {"keypad Enter", Qt::Key_Enter}};
+    for (const auto &[how, key] : turns) {
+        QTest::addRow("Image2 %s", how) << u"Image2"_s << QStringList{u"up"_s, u"down"_s, u"up"_s}
+                                        << QStringList{u"up"_s, u"down"_s, u"up"_s} << key;
+        QTest::addRow("Image3 %s", how)
+            << u"Image3"_s << QStringList{u"left"_s, u"right"_s, u"left"_s}
+            << QStringList{u"gauche"_s, u"right"_s, u"gauche"_s} << key;
+        QTest::addRow("Image4 %s", how)
+            << u"Image4"_s << QStringList{u"down2"_s, u"up2"_s, u"down2"_s}
+            << QStringList{u"down2"_s, u"up2"_s, u"down2"_s} << key;
+        QTest::addRow("Image5 %s", how) << u"Image5"_s << QStringList{u"up"_s, u"down"_s, u"up"_s}
+                                        << QStringList{u"up"_s, u"down"_s, u"up"_s} << key;
+    }
 }
 
-void TestForm1::arrowClicks()
+// A click turns the arrow under the pointer and leaves the focus where it was; Space or Enter
+// turns the arrow that Tab brought the focus to, which keeps it.
+void TestForm1::arrowTurns()
 {
     QFETCH(QString, arrow);
     QFETCH(QStringList, keywords);
     QFETCH(QStringList, pictures);
+    QFETCH(Qt::Key, key);
 
     auto *image = control<PictureBox>(arrow);
+    if (key != Qt::Key_unknown)
+        tabTo(arrow);
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus, key == Qt::Key_unknown ? static_cast<QWidget *>(m_form->rep(0)) : image);
     const QImage before = grabOf(m_form);
-    for (int clicks = 0; clicks < 3; ++clicks) {
-        if (clicks > 0)
+    for (int turns = 0; turns < 3; ++turns) {
+        if (turns > 0 && key == Qt::Key_unknown)
             clickArrow(arrow);
-        QCOMPARE(image->tag(), keywords[clicks]);
+        else if (turns > 0)
+            QTest::keyClick(QApplication::focusWidget(), key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(image->tag(), keywords[turns]);
         QVERIFY(image->picture().toImage()
-                == load_picture(pictures[clicks], qApp->devicePixelRatio()).toImage());
-        if (clicks == 1)
+                == load_picture(pictures[turns], qApp->devicePixelRatio()).toImage());
+        if (turns == 1)
             QVERIFY(grabOf(m_form) != before);
+        QCOMPARE(QApplication::focusWidget(), focus);
     }
     QCOMPARE(grabOf(m_form), before);
+    // Nothing was typed into the box that had the focus.
+    QCOMPARE(m_form->rep(0)->toPlainText(), QString());
+
+    if (key != Qt::Key_unknown) {
+        // A key held down turns the arrow once, not once per repeat.
+        QKeyEvent repeat(QEvent::KeyPress, key,
+                         key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QString(),
+                         true);
+        QApplication::sendEvent(focus, &repeat);
+        QCOMPARE(image->tag(), keywords.last());
+    }
+}
+
+void TestForm1::arrowFocusFrame_data()
+{
+    QTest::addColumn<QString>("arrow");
+
+    for (const char *arrow : {"Image2", "Image3", "Image4", "Image5"})
+        QTest::newRow(arrow) << QString::fromLatin1(arrow);
+}
+
+// The arrow that has the focus shows it with a frame of black and white dots along its edge,
+// seen on the diagram as on the white background; nothing else changes, and the frame goes
+// with the focus.
+void TestForm1::arrowFocusFrame()
+{
+    QFETCH(QString, arrow);
+    auto *image = control<PictureBox>(arrow);
+    const QRect area = image->geometry();
+    // The box that has the focus at first shows it too: it is left out of the comparisons.
+    const QRect firstFocus = QApplication::focusWidget()->geometry();
+    const QImage unfocused = grabOf(m_form);
+
+    tabTo(arrow);
+    const QImage focused = grabOf(m_form);
+    int dark = 0;
+    int light = 0;
+    int edge = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint point(x, y);
+            const bool onEdge = !area.adjusted(2, 2, -2, -2).contains(point);
+            if (!onEdge) {
+                QCOMPARE(focused.pixelColor(point), unfocused.pixelColor(point));
+                continue;
+            }
+            // Where a leader line lies over the arrow (Line8 over Image4), it covers the frame.
+            if (focused.pixelColor(point) == unfocused.pixelColor(point)
+                && unfocused.pixelColor(point) != White)
+                continue;
+            ++edge;
+            dark += focused.pixelColor(point).lightness() < 40 ? 1 : 0;
+            light += focused.pixelColor(point) == White ? 1 : 0;
+        }
+    }
+    const QString seen = u"%1 dark and %2 white of %3 edge pixels"_s.arg(dark).arg(light).arg(edge);
+    QVERIFY2(dark * 3 >= edge && light * 3 >= edge, qPrintable(seen));
+    QVERIFY2(dark + light == edge, qPrintable(seen));
+    // Outside the arrow, the window is as it was.
+    QImage outside = focused;
+    for (const QRect &leftOut : {area, firstFocus})
+        QPainter(&outside).drawImage(leftOut, unfocused, leftOut);
+    QCOMPARE(outside, unfocused);
+
+    QTest::keyClick(image, Qt::Key_Tab);
+    QVERIFY(!image->hasFocus());
+    QImage after = grabOf(m_form);
+    for (const QRect &leftOut : {QApplication::focusWidget()->geometry(), firstFocus})
+        QPainter(&after).drawImage(leftOut, unfocused, leftOut);
+    QCOMPARE(after, unfocused);
 }
 
 void TestForm1::pictureStoreCreatedByFirstClick()
@@ -841,12 +960,30 @@ void TestForm1::wholeExercise()
     QCOMPARE(grabOf(m_form), marked);
 }
 
+void TestForm1::markedExerciseIsLocked_data()
+{
+    QTest::addColumn<bool>("fromAnArrow");
+
+    QTest::newRow("button clicked") << false;
+    // As a screen reader presses it, wherever the focus is.
+    QTest::newRow("button pressed while an arrow has the focus") << true;
+}
+
 void TestForm1::markedExerciseIsLocked()
 {
+    QFETCH(bool, fromAnArrow);
     AnswerBox *box = m_form->rep(7);
     box->setFocus();
     typeText(box, u"aorte"_s);
-    QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
+    auto *button = control<QPushButton>(u"Command1"_s);
+    if (fromAnArrow) {
+        tabTo(u"Image3"_s);
+        button->click();
+    } else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The focus is on the button, the one control left: no locked arrow or box keeps it.
+    QCOMPARE(QApplication::focusWidget(), button);
     const QImage marked = grabOf(m_form);
 
     // Typing, pasting, clicking the boxes and the arrows change nothing any more.
@@ -857,16 +994,21 @@ void TestForm1::markedExerciseIsLocked()
         typeText(m_form->rep(index), u"x"_s);
         QTest::keyClick(m_form->rep(index), Qt::Key_V, Qt::ControlModifier);
     }
-    for (const QString &arrow : {u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s})
+    for (const QString &arrow : {u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s}) {
         clickArrow(arrow);
+        QTest::keyClick(control(arrow), Qt::Key_Space);
+        QTest::keyClick(control(arrow), Qt::Key_Return);
+    }
     QCOMPARE(box->toPlainText(), u"aorte"_s);
     QCOMPARE(grabOf(m_form), marked);
     QCOMPARE(marked.pixelColor(insideCorner(box)), LightGreen);
     QCOMPARE(m_form->pictureStore(), nullptr);
 
-    // Tab now walks only over the button.
+    // Tab now walks only over the button, either way.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), control<QWidget>(u"Command1"_s));
+    QCOMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), button);
 }
 
 void TestForm1::closingEndsTheProgram()
@@ -888,6 +1030,15 @@ void TestForm1::clickArrow(const QString &name, int times)
     auto *arrow = control<PictureBox>(name);
     for (int click = 0; click < times; ++click)
         QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+}
+
+// Brings the focus to that control with the Tab key, as the pupil does.
+void TestForm1::tabTo(const QString &name)
+{
+    QWidget *target = control(name);
+    for (qsizetype press = 0; press < tabRound().size() && !target->hasFocus(); ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY2(target->hasFocus(), qPrintable(name));
 }
 
 QTEST_MAIN(TestForm1)
