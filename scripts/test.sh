@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Debug configuration and runs the test suite.
 # Usage: scripts/test.sh [--quick]
-#   --quick  the Debug test suite alone, for day-to-day work (a few minutes once built)
-#   (none)   the Debug test suite, then the reliability gates, the Debian package's check and
-#            the Windows edition's stage under Wine: before merging a change, and in CI
+#   --quick  the Debug test suite and the WebAssembly core against it, for day-to-day work (a few
+#            minutes once built)
+#   (none)   the Debug test suite and the Release build with its tests and benchmarks, then the
+#            reliability gates, the Debian package's check and the Windows edition's stage
+#            under Wine: before merging a change, and in CI
 set -euo pipefail
 
 quick=0
@@ -31,7 +33,37 @@ ensure_french_locale
 cd "$root"
 cmake --preset debug >/dev/null
 cmake --build --preset debug
-ctest --preset debug
+if [ "$quick" -eq 1 ]; then
+    ctest --preset debug
+else
+    # The Release build with its tests and benchmarks, as bench.sh builds it: GCC's optimiser
+    # warns (and -Werror fails) where the Debug build's does not. It builds at the lowest
+    # priority alongside the Debug suite, which mostly waits on windows.
+    cmake --preset release >/dev/null
+    release_log="$root/build/release-build.log"
+    nice -n 19 cmake --build --preset release >"$release_log" 2>&1 &
+    release_build=$!
+    suite=0
+    ctest --preset debug || suite=$?
+    echo "== Release build with its tests and benchmarks (built alongside the Debug suite) =="
+    release=0
+    wait "$release_build" || release=$?
+    if [ "$release" -ne 0 ]; then
+        tail -n 60 "$release_log" >&2
+        echo "test: the Release build failed (full log in $release_log)" >&2
+    fi
+    if [ "$suite" -ne 0 ] || [ "$release" -ne 0 ]; then
+        exit 1
+    fi
+    # The benchmarks' programs run: the start-up probes each paint a first frame (one pair,
+    # untimed; bench.sh measures).
+    startup="$root/build/release/bench/startup"
+    if ! probes="$(QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$startup/probe_exercise" \
+        "$startup/probe_minimal_label" 1 2>&1)"; then
+        echo "$probes" >&2
+        exit 1
+    fi
+fi
 
 # The rules and design compiled to WebAssembly, which must give the native build's results;
 # in the whole run, also the browser page in Chromium, Firefox and WebKit, and its SCORM package.

@@ -131,22 +131,6 @@ copy_windows_qt_licences() {
             fi
         done
     done
-    touch "$prefix/licences/.complete"
-}
-
-# For a Qt built before its licences were kept: fetches the source again for them.
-ensure_windows_qt_licences() {
-    local prefix work
-    prefix="$(windows_qt_prefix)"
-    if [ -f "$prefix/licences/.complete" ]; then
-        return 0
-    fi
-    work="$(mktemp -d)"
-    enable_debian_sources
-    (cd "$work" && apt-get source -qq "qt6-base=$(windows_qt_version)" >/dev/null 2>&1)
-    copy_windows_qt_licences "$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')" \
-        "$prefix"
-    rm -rf "$work"
 }
 
 # Restores the Windows Qt from a prepared archive instead of building it: "$1" is a folder of

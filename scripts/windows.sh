@@ -22,7 +22,6 @@ source "$root/scripts/windows-qt.sh"
 install_missing_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 build_windows_qt
-ensure_windows_qt_licences
 if [ "$prepare" -eq 1 ]; then
     exit 0
 fi
@@ -54,6 +53,7 @@ windows_text "$root/desktop/windows/LISEZMOI.txt" | sed "s/VERSION/$version/g" \
     >"$payload/LISEZMOI.txt"
 windows_text "$root/LICENSE" >"$payload/licences/legender-schema-GPL-3.0.txt"
 windows_text "$root/desktop/windows/licences.txt" >"$payload/licences/LISEZMOI-licences.txt"
+# (A cached Qt may still carry a .complete mark among its licences.)
 (cd "$WINDOWS_QT_PREFIX/licences" && find . -type f ! -name .complete) | sort |
     while read -r file; do
         target="$payload/licences/qt/${file#./}"

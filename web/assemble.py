@@ -11,6 +11,7 @@ Usage: assemble.py CORE_JS FONT_TTF OUTPUT_HTML
 
 import base64
 import hashlib
+import os
 import pathlib
 import re
 import subprocess
@@ -63,30 +64,24 @@ def source_hash(text):
     return "'sha256-" + base64.b64encode(digest).decode("ascii") + "'"
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    core, ttf, output = (pathlib.Path(argument) for argument in sys.argv[1:])
-    page = SOURCE / "page"
+PLACEHOLDER = re.compile(r"@([A-Z]+)@")
 
-    parts = {
-        "@STYLE@": (page / "style.css").read_text(encoding="utf-8"),
-        # A data block, in base64, which the page's script hands to the browser as its first step.
-        "@FONT@": base64.b64encode(font_subset(ttf)).decode("ascii"),
-        "@PICTURES@": "".join(picture_symbol(name) for name in PICTURES),
-        # Nothing in a script may close its element early.
-        "@CORE@": core.read_text(encoding="utf-8").replace("</script", "<\\/script"),
-        # Talks to a SCORM platform, when there is one, through the hooks the page's script calls.
-        "@SCORM@": (page / "scorm.js").read_text(encoding="utf-8"),
-        "@SCRIPT@": (page / "exercise.js").read_text(encoding="utf-8"),
-    }
-    html = (page / "index.html").read_text(encoding="utf-8")
-    for placeholder, text in parts.items():
-        html = html.replace(placeholder, text.strip())
 
+def fill(template, parts):
+    """The template with each @NAME@ replaced by parts["NAME"], in one pass: a part's own text
+    is never searched for placeholders."""
+    def part(match):
+        if match.group(1) not in parts:
+            sys.exit(f"assemble.py: no part for the placeholder {match.group(0)}")
+        return parts[match.group(1)]
+    return PLACEHOLDER.sub(part, template)
+
+
+def content_policy(html):
+    """A policy that allows exactly the page's inline scripts and styles, by their hashes."""
     scripts = re.findall(r"<script>(.*?)</script>", html, flags=re.S)
     styles = re.findall(r"<style>(.*?)</style>", html, flags=re.S)
-    policy = "; ".join([
+    return "; ".join([
         "default-src 'none'",
         "script-src " + " ".join(map(source_hash, scripts)) + " 'wasm-unsafe-eval'",
         "style-src " + " ".join(map(source_hash, styles)),
@@ -95,13 +90,55 @@ def main():
         "base-uri 'none'",
         "form-action 'none'",
     ])
-    html = html.replace("@CSP@", policy)
 
-    data = html.encode("utf-8")
+
+def assemble(template, parts):
+    """The page: the parts, then the policy naming their hashes. The policy's placeholder must
+    sit outside every script and style, so that filling it in leaves the hashed texts alone."""
+    parts = {name: text.strip() for name, text in parts.items()}
+    policy = content_policy(fill(template, parts | {"CSP": ""}))
+    html = fill(template, parts | {"CSP": policy})
+    if content_policy(html) != policy:
+        sys.exit("assemble.py: the policy's placeholder is inside a script or a style")
+    return html
+
+
+def write_atomically(output, data):
+    """Writes the whole file or, on any failure, leaves the output as it was."""
     output.parent.mkdir(parents=True, exist_ok=True)
-    output.write_bytes(data)
+    with tempfile.NamedTemporaryFile(dir=output.parent, prefix=f".{output.name}.",
+                                     delete=False) as partial:
+        try:
+            partial.write(data)
+            partial.close()
+            os.chmod(partial.name, 0o644)
+            os.replace(partial.name, output)
+        except BaseException:
+            os.unlink(partial.name)
+            raise
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    core, ttf, output = (pathlib.Path(argument) for argument in sys.argv[1:])
+    page = SOURCE / "page"
+
+    parts = {
+        "STYLE": (page / "style.css").read_text(encoding="utf-8"),
+        # A data block, in base64, which the page's script hands to the browser as its first step.
+        "FONT": base64.b64encode(font_subset(ttf)).decode("ascii"),
+        "PICTURES": "".join(picture_symbol(name) for name in PICTURES),
+        # Nothing in a script may close its element early.
+        "CORE": core.read_text(encoding="utf-8").replace("</script", "<\\/script"),
+        # Talks to a SCORM platform, when there is one, through the hooks the page's script calls.
+        "SCORM": (page / "scorm.js").read_text(encoding="utf-8"),
+        "SCRIPT": (page / "exercise.js").read_text(encoding="utf-8"),
+    }
+    data = assemble((page / "index.html").read_text(encoding="utf-8"), parts).encode("utf-8")
     if len(data) > LIMIT:
-        sys.exit(f"{output}: {len(data)} bytes, over the page's {LIMIT} bytes")
+        sys.exit(f"{output}: {len(data)} bytes, over the page's {LIMIT} bytes; nothing written")
+    write_atomically(output, data)
 
 
 if __name__ == "__main__":

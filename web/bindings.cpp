@@ -3,12 +3,13 @@
 // surrogate or a NUL in an answer reaches the rules exactly as typed; results that are more than
 // one text cross as JSON.
 #include "design.h"
+#include "jsonnumber.h"
 #include "marking.h"
-#include "numbertext.h"
 
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,14 +67,14 @@ public:
         return *this;
     }
 
-    // The design's numbers, the points and the mark: whole, or with at most two decimals,
-    // which the rules' own number text writes exactly (the C library's printf would weigh more
-    // than the rest of the module).
+    // A number the page would receive changed stops the module, loudly, in the page's console
+    // and in the tests.
     Json &number(double value)
     {
-        if (value < 0)
-            m_text += u'-';
-        m_text += rules::number_text(value < 0 ? -value : value, u".");
+        if (const std::optional<std::u16string> text = web::exact_json_number(value))
+            m_text += *text;
+        else
+            emscripten_throw_string("core: a number with more than two decimals for the page");
         return *this;
     }
 

@@ -8,7 +8,7 @@
 class PictureBox;
 
 // The picture store: a window that is never shown, holding the six arrow pictures in image
-// controls named after the direction they show (see directions.h).
+// controls named after the direction they show (see design::directions() in design/design.h).
 class Form2 : public QWidget
 {
     Q_OBJECT

@@ -78,7 +78,9 @@ inline std::u16string lower_case_french(std::u16string text)
     return text;
 }
 
-// An entry with the kind of slip a pupil makes, or a change the key must refuse.
+// An entry with the kind of slip a pupil makes, or a change the key must refuse. (Single units
+// go in as characters: GCC 12 at -O3 warns falsely, -Wrestrict, on a string's replace or insert
+// of a C string, and on operator+ of one.)
 inline std::u16string near_miss(std::u16string text, Draw &draw)
 {
     switch (draw.below(12)) {
@@ -88,7 +90,7 @@ inline std::u16string near_miss(std::u16string text, Draw &draw)
         return u"  " + lower_case_french(text) + u" ";
     case 2:
         if (auto space = text.find(u' '); space != std::u16string::npos)
-            text.insert(space, u" ");
+            text.insert(space, 1, u' ');
         return text;
     case 3:
         return text + u"\n";
@@ -103,8 +105,10 @@ inline std::u16string near_miss(std::u16string text, Draw &draw)
     case 6:
         return text + u".";
     case 7:
-        if (auto oe = text.find(u"OE"); oe != std::u16string::npos)
-            text.replace(oe, 2, u"Œ");
+        if (auto oe = text.find(u"OE"); oe != std::u16string::npos) {
+            text[oe] = u'Œ';
+            text.erase(oe + 1, 1);
+        }
         return lower_case_french(text);
     case 8:
         return u"l'" + lower_case_french(text);
@@ -112,7 +116,7 @@ inline std::u16string near_miss(std::u16string text, Draw &draw)
         return u"\t" + text;
     case 10:
         if (auto e = text.find(u'E'); e != std::u16string::npos)
-            text.replace(e, 1, u"É");
+            text[e] = u'É';
         return lower_case_french(text);
     default:
         return text + u"\u00A0";
@@ -204,7 +208,8 @@ inline std::vector<Case> random_cases(std::size_t count, std::uint32_t seed,
     cases.reserve(count);
     for (std::size_t n = 0; n < count; ++n) {
         Case one;
-        one.origin = "r" + std::to_string(n);
+        one.origin = "r";
+        one.origin += std::to_string(n);
         for (std::size_t box = 0; box < one.answers.size(); ++box) {
             // Mostly the box's own entries, sometimes another box's.
             const auto entry = [&] {

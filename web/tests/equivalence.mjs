@@ -9,6 +9,8 @@ import { createInterface } from 'node:readline';
 const [modulePath, casesPath] = process.argv.slice(2);
 const createExerciseCore = createRequire(import.meta.url)(modulePath);
 const core = await createExerciseCore();
+// The design as the page reads it first: the module refuses to write a number it would round.
+core.design();
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 // A text can be a million characters long: a difference shows where it starts.

@@ -2,7 +2,7 @@
 // over WebDriver BiDi), found the way a screen reader finds it: by role and accessible name,
 // with trusted input (keyboard, mouse, touch).
 // Usage: node page.test.mjs chromium|firefox PAGE.html SCREENSHOT_FOLDER
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, mkdirSync } from "node:fs";
 import { createServer } from "node:http";
@@ -165,18 +165,40 @@ async function checkMarked(page, markingCase) {
   }
 }
 
+// A page of its own for each test, in a browser context of its own (no shared storage), at
+// the given size, with every request it makes recorded.
+async function openPage(browser, viewport, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  await page.setViewport(viewport);
+  await page.goto(url);
+  return { context, page, requests };
+}
+
 describe(`${engine}: the whole exercise from file://, in French`, () => {
   let browser;
-  let page;
   let local;
-  const requests = [];
+  let opened;
+  let page;
   before(async () => {
     local = await serve();
     browser = await launch("fr-FR");
-    page = await browser.newPage();
-    page.on("request", (request) => requests.push(request.url()));
-    await page.setViewport({ width: 1280, height: 800, hasTouch: true });
-    await page.goto(pageUrl);
+  });
+  beforeEach(async () => {
+    opened = undefined;
+    local.requests.length = 0;
+    opened = await openPage(browser, { width: 1280, height: 800, hasTouch: true }, pageUrl);
+    page = opened.page;
+  });
+  // Whatever a test did, the page asked nothing of any server: only the page itself and the
+  // data: URLs inside it were loaded.
+  afterEach(async () => {
+    const requests = opened?.requests ?? [];
+    await opened?.context.close();
+    assert.deepEqual(local.requests, []);
+    assert.deepEqual(requests.filter((url) => url !== pageUrl && !url.startsWith("data:")), []);
   });
   after(async () => {
     await browser?.close();
@@ -199,6 +221,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("goes Réponse 1 to 8, J'ai fini, Réponse 9, then the four arrows with Tab", async () => {
+    await closeInstructions(page);
     await (await box(page, "Réponse 1")).focus();
     for (const [index, name] of cases.tabOrder.entries()) {
       const role = name.startsWith("Réponse") ? "textbox" : "button";
@@ -209,6 +232,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("types accented letters", async () => {
+    await closeInstructions(page);
     const target = await box(page, "Réponse 8");
     await target.click();
     await page.keyboard.type("artère aorte ÉÈÀÙÇ œ");
@@ -220,6 +244,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
       test.skip("Firefox: WebDriver BiDi has no IME composition here (Chromium's CDP does)");
       return;
     }
+    await closeInstructions(page);
     const target = await box(page, "Réponse 1");
     await target.click();
     const session = await page.createCDPSession();
@@ -238,6 +263,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("types a space for Enter in a box, and never marks", async () => {
+    await closeInstructions(page);
     const target = await box(page, "Réponse 4");
     await target.click();
     await page.keyboard.type("ventricule");
@@ -249,6 +275,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("keeps a pasted text exactly, line breaks included", async () => {
+    await closeInstructions(page);
     const pasted = "ventricule\ngauche\n\n  «  x  »\ttab";
     await copy(page, pasted);
     const target = await box(page, "Réponse 6");
@@ -258,6 +285,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("turns the arrows by click, tap, Space and Enter", async () => {
+    await closeInstructions(page);
     const ways = {
       "Flèche 1": (arrow) => clickCentre(page, arrow),
       "Flèche 2": (arrow) => tap(page, arrow),
@@ -284,6 +312,7 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("fits 1280 × 800, 1024 × 768, 768 × 1024 and 740 × 360 whole, with no sideways scrolling", async () => {
+    await closeInstructions(page);
     const names = cases.tabOrder;
     for (const [width, height] of cases.viewports) {
       await page.setViewport({ width, height, hasTouch: true });
@@ -309,18 +338,21 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
       assert.ok(scroll[0] <= scroll[1] && scroll[2] <= scroll[3], `${width}x${height}: ${scroll}`);
       await page.screenshot({ path: join(screenshots, `${engine}-${width}x${height}.png`) });
     }
-    await page.setViewport({ width: 1280, height: 800, hasTouch: true });
   });
 
   it("marks, locks the boxes and arrows, and marks again with the same captions", async () => {
-    // So far: Réponse 1 "veine cave" (1), Réponse 4 "ventricule droit " (1), Réponse 8 with
-    // its extra letters and Réponse 6 with line breaks (none), the arrows back at their first
-    // directions (Flèche 2 and Flèche 4 score).
-    if (!chromium) {
-      // What the composition gave Réponse 1 in Chromium, typed.
-      await (await box(page, "Réponse 1")).click();
-      await page.keyboard.type("veine cave");
+    await closeInstructions(page);
+    // Answers with a trailing space (Réponse 4, which scores), extra letters (Réponse 8) and
+    // pasted line breaks (Réponse 6), which do not; the arrows at their first directions
+    // (Flèche 2 and Flèche 4 score).
+    for (const [name, answer] of [["Réponse 1", "veine cave"], ["Réponse 4", "ventricule droit "],
+      ["Réponse 8", "artère aorte ÉÈÀÙÇ œ"]]) {
+      await (await box(page, name)).click();
+      await page.keyboard.type(answer);
     }
+    await copy(page, "ventricule\ngauche\n\n  «  x  »\ttab");
+    await (await box(page, "Réponse 6")).click();
+    await paste(page);
     const marked = { captions: ["4 points sur 14", "2,85 / 10"], green: ["Réponse 1", "Réponse 4"] };
     await clickCentre(page, await button(page, "J'ai fini"));
     await checkMarked(page, marked);
@@ -329,14 +361,16 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     await runAxe(page);
   });
 
-  it("made no network request and stored nothing; a reload starts afresh", async () => {
+  it("makes no network request and stores nothing through a whole exercise; a reload starts afresh", async () => {
+    await closeInstructions(page);
+    const markingCase = cases.markings.find((one) => one.language === "fr-FR");
+    await playCase(page, markingCase);
+    await checkMarked(page, markingCase);
     // Not even a data: URL, which the page's own parts no longer need.
     const blocked = await page.evaluate(
       (urls) => Promise.all(urls.map((url) => fetch(url).then(() => "fetched", () => "blocked"))),
       [`http://127.0.0.1:${local.port}/probe`, "data:text/plain,probe"]);
     assert.deepEqual(blocked, ["blocked", "blocked"]);
-    assert.deepEqual(local.requests, []);
-    assert.deepEqual(requests.filter((url) => url !== pageUrl && !url.startsWith("data:")), []);
     const stored = await page.evaluate(async () => ({
       cookie: document.cookie,
       local: localStorage.length,
@@ -351,7 +385,6 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   });
 
   it("stays responsive through a 1 MiB paste and the marking after it", async (test) => {
-    await page.goto(pageUrl);
     await closeInstructions(page);
     const target = await box(page, "Réponse 2");
     const command = await button(page, "J'ai fini");
@@ -371,32 +404,29 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
   for (const [index, markingCase] of cases.markings.entries()) {
     if (markingCase.language !== "fr-FR") continue;
     it(`marks case ${index + 1}: ${markingCase.captions.join(", ")}, by Space on the button`, async () => {
-      // In a tab of its own, as a pupil opening the page afresh.
-      const fresh = await browser.newPage();
-      await fresh.setViewport({ width: 1280, height: 800 });
-      await fresh.goto(pageUrl);
-      await closeInstructions(fresh);
-      await playCase(fresh, markingCase, " ");
-      await checkMarked(fresh, markingCase);
-      await fresh.close();
+      await closeInstructions(page);
+      await playCase(page, markingCase, " ");
+      await checkMarked(page, markingCase);
     });
   }
 });
 
 describe(`${engine}: marking in English`, () => {
   let browser;
-  let page;
+  let opened;
   before(async () => {
     browser = await launch("en-US");
-    page = await browser.newPage();
-    await page.setViewport({ width: 1024, height: 768 });
   });
+  beforeEach(async () => {
+    opened = await openPage(browser, { width: 1024, height: 768 }, pageUrl);
+  });
+  afterEach(() => opened?.context.close());
   after(() => browser?.close());
 
   for (const [index, markingCase] of cases.markings.entries()) {
     if (markingCase.language !== "en-US") continue;
     it(`marks case ${index + 1}: ${markingCase.captions.join(", ")}, by Enter on the button`, async () => {
-      await page.goto(pageUrl);
+      const { page } = opened;
       await closeInstructions(page);
       await playCase(page, markingCase, "Enter");
       await checkMarked(page, markingCase);
@@ -406,18 +436,23 @@ describe(`${engine}: marking in English`, () => {
 
 describe(`${engine}: from http://127.0.0.1, alone and in another site's frame`, () => {
   let browser;
+  let context;
   let page;
   let local;
   before(async () => {
-    local = await serve();
     browser = await launch("fr-FR");
-    page = await browser.newPage();
+  });
+  beforeEach(async () => {
+    local = await serve();
+    context = await browser.createBrowserContext();
+    page = await context.newPage();
     await page.setViewport({ width: 1024, height: 768 });
   });
-  after(async () => {
-    await browser?.close();
+  afterEach(async () => {
+    await context?.close();
     local?.server.close();
   });
+  after(() => browser?.close());
 
   it("runs the exercise from the server, asking it for nothing else", async () => {
     await page.goto(`http://127.0.0.1:${local.port}/legender-schema.html`);
@@ -428,7 +463,6 @@ describe(`${engine}: from http://127.0.0.1, alone and in another site's frame`, 
   });
 
   it("runs inside a frame of a page from another origin", async () => {
-    local.requests.length = 0;
     await page.goto(`http://localhost:${local.port}/host.html`);
     const frameHandle = await page.waitForSelector("iframe");
     const frame = await frameHandle.contentFrame();

@@ -3,7 +3,9 @@
 by its WebDriver through selenium, on a virtual X server (it has no headless mode here).
 
 Controls are found by role and computed accessible name, as a screen reader finds them, and
-driven with WebDriver's trusted input. Usage (under xvfb-run):
+driven with WebDriver's trusted input. WebKitWebDriver has no touch input and no IME
+composition: taps and a tablet keyboard's composed text are left to page.test.mjs (taps in
+Chromium and Firefox, composed text in Chromium). Usage (under xvfb-run):
     webkit_test.py PAGE.html SCREENSHOT_FOLDER
 """
 
@@ -316,10 +318,6 @@ class WebKitExercise(unittest.TestCase):
         box.click()
         ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
         self.assertEqual(page.wait(lambda: box.get_property("value")), pasted)
-
-    @unittest.skip("WebKit: WebKitWebDriver has no touch input and no IME composition")
-    def test_touch_and_ime(self):
-        pass
 
 
 if __name__ == "__main__":

@@ -131,6 +131,9 @@ private:
 void TestForm1::initTestCase()
 {
     QApplication::setStyle(u"Fusion"_s);
+    // The layout table also runs on scaled screens (see CMakeLists.txt): the scale took effect.
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        QCOMPARE(qApp->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
 }
 
 void TestForm1::init()

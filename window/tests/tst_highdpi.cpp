@@ -1,11 +1,11 @@
 // The exercise window on screens scaled to 100 %, 150 % and 200 %: the same logical layout,
 // with the diagram and the arrows drawn from their twice-as-large renderings, so they are as
 // sharp as the screen allows. Run once per scale factor, with QT_SCALE_FACTOR set (see
-// CMakeLists.txt); the window is grabbed rather than shown.
+// CMakeLists.txt); the window is grabbed rather than shown. Each element's designed place is
+// checked at every scale by tst_form1's layout table.
 
 #include "exercisetesting.h"
 #include "form1.h"
-#include "leaderline.h"
 #include "picturebox.h"
 #include "pictures.h"
 
@@ -95,8 +95,6 @@ private slots:
     void init();
     void cleanup();
 
-    void logicalGeometry_data();
-    void logicalGeometry();
     void sameLayoutAsAtScaleOne();
     void pictures_data();
     void pictures();
@@ -128,37 +126,6 @@ void TestHighDpi::cleanup()
 QImage TestHighDpi::grabbed(const QRect &logical) const
 {
     return m_form->grab(logical).toImage();
-}
-
-void TestHighDpi::logicalGeometry_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("rect");
-    QTest::addColumn<QLine>("line");
-
-    for (const DesignedElement &element : designedLayout())
-        QTest::newRow(element.name)
-            << QString::fromLatin1(element.name) << element.rect << element.line;
-}
-
-// Every element keeps its place and size in logical pixels, whatever the scale (the
-// self-sizing labels' widths are compared across scales by sameLayoutAsAtScaleOne).
-void TestHighDpi::logicalGeometry()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, rect);
-    QFETCH(QLine, line);
-
-    QCOMPARE(m_form->size(), QSize(706, 493));
-    QWidget *widget = control(name);
-    if (auto *leader = qobject_cast<LeaderLine *>(widget)) {
-        QCOMPARE(leader->line(), line);
-    } else if (rect.width() == 0) {
-        QCOMPARE(widget->pos(), rect.topLeft());
-        QCOMPARE(widget->height(), rect.height());
-    } else {
-        QCOMPARE(widget->geometry(), rect);
-    }
 }
 
 // Every widget of the window, lines and self-sizing labels included, has the geometry it has
