@@ -65,7 +65,9 @@ Json numbered_texts(std::size_t count, std::size_t length = 4)
 {
     Json texts = Json::array();
     for (std::size_t i = 0; i < count; ++i) {
-        std::string text = "t" + std::to_string(i);
+        // Built up: GCC 12 at -O3 warns falsely (-Wrestrict) on "t" + std::to_string(i).
+        std::string text(1, 't');
+        text += std::to_string(i);
         text.resize(std::max(length, text.size()), 'x');
         texts.push_back(text);
     }
