@@ -1084,6 +1084,9 @@ Loaded parse_and_check(std::string_view json)
 {
     if (json.size() > limits::FileBytes)
         return failed("the file is " + too_big(json.size(), limits::FileBytes));
+    // Said in our words: each version of the library words an empty input its own way.
+    if (json.find_first_not_of(" \t\r\n") == json.npos)
+        return failed("the file is empty");
     Json root;
     TreeBuilder builder(root);
     Json::sax_parse(json.begin(), json.end(), &builder);

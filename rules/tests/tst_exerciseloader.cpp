@@ -410,10 +410,8 @@ void TestExerciseLoader::faultyText_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("errors");
 
-    QTest::newRow("nothing") << QByteArray()
-                             << QStringList{u"parse error at line 1, column 1: syntax error while "
-                                            u"parsing value - unexpected end "
-                                            u"of input; expected '[', '{', or a literal"_s};
+    QTest::newRow("nothing") << QByteArray() << QStringList{u"the file is empty"_s};
+    QTest::newRow("blank lines") << QByteArray(" \r\n\t\n") << QStringList{u"the file is empty"_s};
     QTest::newRow("a comma before a closing brace")
         << QByteArray("{\n  \"format\": 1,\n}")
         << QStringList{u"parse error at line 3, column 1: syntax error while parsing object key - "
