@@ -44,19 +44,21 @@ if [ "$windows" -eq 1 ]; then
         wineboot --init >/dev/null 2>&1
         wineserver -w
     fi
-    # shellcheck source=virtual-desktop.sh
-    source "$root/scripts/virtual-desktop.sh"
-    start_virtual_desktop 1280x1024
-    # Wine's own server stays up between the runs, as it does on a session's desktop.
-    wineserver -p
-    # A first run of each loads Wine and the programs into the page cache.
-    wine "$windows_build/probe_minimal.exe" >/dev/null 2>&1
-    wine "$windows_build/probe_exercise.exe" >/dev/null 2>&1
-    echo "== Windows start-up under Wine (Windows platform plugin, on a virtual X screen) =="
-    # The budget: at most 1.3 times the time of a minimal static Qt window under the same Wine.
-    "$root/build/release/bench/startup/bench_startup" --launcher wine \
-        "$windows_build/probe_exercise.exe" "$windows_build/probe_minimal.exe" 15 1.3 \
-        2>/dev/null
+    export root windows_build
+    # On a virtual X screen, which Wine draws on.
+    "$root/scripts/on-virtual-desktop.sh" bash -c '
+        set -euo pipefail
+        # The Wine server stays up between the runs, as it does on a desktop session.
+        wineserver -p
+        # A first run of each loads Wine and the programs into the page cache.
+        wine "$windows_build/probe_minimal.exe" >/dev/null 2>&1
+        wine "$windows_build/probe_exercise.exe" >/dev/null 2>&1
+        echo "== Windows start-up under Wine (Windows platform plugin, on a virtual X screen) =="
+        # The budget: at most 1.3 times the time of a minimal static Qt window under the same Wine.
+        "$root/build/release/bench/startup/bench_startup" --launcher wine \
+            "$windows_build/probe_exercise.exe" "$windows_build/probe_minimal.exe" 15 1.3 \
+            2>/dev/null
+    '
     wineserver -k
     exit 0
 fi

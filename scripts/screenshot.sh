@@ -15,9 +15,11 @@ program="$1"
 output="$2"
 screen_size="${3:-1024x768}"
 
-# shellcheck source=virtual-desktop.sh
-source "$root/scripts/virtual-desktop.sh"
-start_virtual_desktop "$screen_size"
+# The rest runs on its own virtual desktop.
+if [ -z "${SCREENSHOT_DESKTOP:-}" ]; then
+    SCREENSHOT_DESKTOP=1 exec "$root/scripts/on-virtual-desktop.sh" --size "$screen_size" \
+        "${BASH_SOURCE[0]}" "$@"
+fi
 
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 program_pid=$!
@@ -43,31 +45,14 @@ done
 sleep 0.5
 
 mkdir -p "$(dirname "$output")"
-import -window root "$output"
-if [ "$instructions" -ne 1 ]; then
-    echo "screenshot: no instructions box after 10 s; the whole screen is in $output" >&2
-    exit 1
-fi
-
-# Keep only the exercise window and its frame.
 window_id="$(awk '/"Légender un schéma"/ {print $1; exit}' <<<"$(window_list)")"
-if [ -z "$window_id" ]; then
-    echo "screenshot: no exercise window on the screen; the whole screen is in $output" >&2
+if [ "$instructions" -ne 1 ] || [ -z "$window_id" ]; then
+    import -window root "$output"
+    echo "screenshot: no instructions box after 10 s or no exercise window;" \
+        "the whole screen is in $output" >&2
     exit 1
 fi
-geometry="$(xwininfo -id "$window_id")"
-left="$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")"
-top="$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")"
-width="$(awk '/Width:/ {print $2}' <<<"$geometry")"
-height="$(awk '/Height:/ {print $2}' <<<"$geometry")"
-extents="$(xprop -id "$window_id" _NET_FRAME_EXTENTS 2>/dev/null || true)"
-if [[ "$extents" == *" = "* ]]; then
-    read -r frame_left frame_right frame_top frame_bottom <<<"$(sed 's/.* = //; s/,//g' <<<"$extents")"
-else
-    echo "screenshot: the window manager gives no frame size; the window is cut without its frame" >&2
-    frame_left=0 frame_right=0 frame_top=0 frame_bottom=0
-fi
-crop="$((width + frame_left + frame_right))x$((height + frame_top + frame_bottom))"
-crop+="+$((left - frame_left))+$((top - frame_top))"
-convert "$output" -crop "$crop" +repage "$output"
+# The exercise window with the frame the window manager gives it, and what lies over it (the
+# instructions box): read from the screen, not from the window alone.
+import -screen -frame -window "$window_id" +repage "$output"
 echo "Screenshot of the exercise saved to $output"

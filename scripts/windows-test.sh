@@ -26,15 +26,16 @@ rm -rf "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1
 wineserver -w
 
-# shellcheck source=virtual-desktop.sh
-source "$root/scripts/virtual-desktop.sh"
-start_virtual_desktop 1280x1024
-
 cd "$root"
-echo "== Windows: the test suites under Wine =="
-ctest --preset windows
-wineserver -w
+# On a virtual X screen, which Wine draws on.
+export root exe setup screenshots="$build/screenshots"
+"$root/scripts/on-virtual-desktop.sh" bash -c '
+    set -euo pipefail
+    echo "== Windows: the test suites under Wine =="
+    ctest --preset windows
+    wineserver -w
 
-echo "== Windows: the portable program and the installer under Wine =="
-"$root/desktop/windows/tests/check-windows-edition.sh" "$exe" "$setup" "$build/screenshots"
+    echo "== Windows: the portable program and the installer under Wine =="
+    "$root/desktop/windows/tests/check-windows-edition.sh" "$exe" "$setup" "$screenshots"
+'
 wineserver -k 2>/dev/null || true

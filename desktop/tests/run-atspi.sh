@@ -10,7 +10,7 @@ program="$1"
 # Debian's Python, which has the pyatspi module (a python3 first on the PATH may not).
 python=/usr/bin/python3
 
-for tool in Xvfb openbox dbus-run-session xprop; do
+for tool in xvfb-run Xvfb xauth openbox dbus-run-session xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "run-atspi: $tool is missing: skipped"
         exit 77
@@ -30,11 +30,8 @@ fi
 unset LC_ALL LC_NUMERIC
 
 export here program python
-exec dbus-run-session -- bash -c '
+exec dbus-run-session -- "$here/../../scripts/on-virtual-desktop.sh" --size 1024x768 bash -c '
     set -euo pipefail
-    source "$here/../../scripts/virtual-desktop.sh"
-    start_virtual_desktop 1024x768
-
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" &
     program_pid=$!
     trap "kill $program_pid 2>/dev/null || true" EXIT
