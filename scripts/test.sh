@@ -31,59 +31,52 @@ fi
 ensure_french_locale
 
 cd "$root"
-cmake --preset debug >/dev/null
-cmake --build --preset debug
 if [ "$quick" -eq 1 ]; then
-    ctest --preset debug
-else
-    # The Release build with its tests and benchmarks, as bench.sh builds it: GCC's optimiser
-    # warns (and -Werror fails) where the Debug build's does not. It builds at the lowest
-    # priority alongside the Debug suite, which mostly waits on windows.
-    cmake --preset release >/dev/null
-    release_log="$root/build/release-build.log"
-    nice -n 19 cmake --build --preset release >"$release_log" 2>&1 &
-    release_build=$!
-    suite=0
-    ctest --preset debug || suite=$?
-    echo "== Release build with its tests and benchmarks (built alongside the Debug suite) =="
-    release=0
-    wait "$release_build" || release=$?
-    if [ "$release" -ne 0 ]; then
-        tail -n 60 "$release_log" >&2
-        echo "test: the Release build failed (full log in $release_log)" >&2
-    fi
-    if [ "$suite" -ne 0 ] || [ "$release" -ne 0 ]; then
-        exit 1
-    fi
-    # The benchmarks' programs run: the start-up probes each paint a first frame (one pair,
-    # untimed; bench.sh measures).
-    startup="$root/build/release/bench/startup"
-    if ! probes="$(QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$startup/probe_exercise" \
-        "$startup/probe_minimal_label" 1 2>&1)"; then
-        echo "$probes" >&2
-        exit 1
-    fi
-fi
-
-# The rules and design compiled to WebAssembly, which must give the native build's results;
-# in the whole run, also the browser page in Chromium, Firefox and WebKit, and its SCORM package.
-echo "== The rules for the browser page (WebAssembly), against the native build =="
-cmake --preset web >/dev/null
-cmake --build --preset web
-if [ "$quick" -eq 1 ]; then
-    ctest --preset web -L core
+    cmake --workflow --preset debug
+    # The rules compiled to WebAssembly, which must give the native build's results.
+    cmake --workflow --preset web-core
     exit 0
 fi
-ctest --preset web
+
+# The Release build with its tests and benchmarks, as bench.sh builds it: GCC's optimiser
+# warns (and -Werror fails) where the Debug build's does not. It builds at the lowest priority
+# alongside the Debug suite, which mostly waits on windows.
+cmake --preset release >/dev/null
+release_log="$root/build/release-build.log"
+mkdir -p build
+nice -n 19 cmake --build --preset release >"$release_log" 2>&1 &
+release_build=$!
+suite=0
+cmake --workflow --preset debug || suite=$?
+echo "== Release build with its tests and benchmarks (built alongside the Debug suite) =="
+release=0
+wait "$release_build" || release=$?
+if [ "$release" -ne 0 ]; then
+    tail -n 60 "$release_log" >&2
+    echo "test: the Release build failed (full log in $release_log)" >&2
+fi
+if [ "$suite" -ne 0 ] || [ "$release" -ne 0 ]; then
+    exit 1
+fi
+# The benchmarks' programs run: the start-up probes each paint a first frame (one pair,
+# untimed; bench.sh measures).
+startup="$root/build/release/bench/startup"
+if ! probes="$(QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$startup/probe_exercise" \
+    "$startup/probe_minimal_label" 1 2>&1)"; then
+    echo "$probes" >&2
+    exit 1
+fi
+
+# The rules compiled to WebAssembly against the native build, then the browser page in
+# Chromium, Firefox and WebKit, and its SCORM package.
+cmake --workflow --preset web
 
 # The reliability gates (the README's section on them): the same suite under AddressSanitizer,
-# UBSan and LeakSanitizer, a minute of fuzzing the rules, and clang-tidy.
-echo "== The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
-cmake --preset asan >/dev/null
-cmake --build --preset asan
-ctest --preset asan
-"$root/scripts/fuzz.sh" 60
-"$root/scripts/tidy.sh"
+# UBSan and LeakSanitizer, a minute of fuzzing each target, and clang-tidy.
+cmake --workflow --preset asan
+cmake --workflow --preset fuzz
+cmake --workflow --preset tidy
+cmake --workflow --preset tidy-web
 
 # Not a CTest: it builds the whole package with dpkg-buildpackage, then starts a throwaway
 # root for the package's autopkgtest (nothing is installed on this machine).
