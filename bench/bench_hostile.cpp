@@ -51,7 +51,7 @@ Timings measure(const QString &text)
     Timings best;
     for (int round = 0; round < 3; ++round) {
         InstructionsAnswerer instructions;
-        Form1 form;
+        Form1 form(heartExercise());
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             std::fprintf(stderr, "the window was not exposed\n");

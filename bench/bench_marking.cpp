@@ -1,16 +1,18 @@
 // Time of one marking: a typical exercise, then nine boxes of pasted text of growing size,
-// to show that the cost grows linearly with the length of the text.
-#include "marking.h"
+// to show that the cost grows linearly with the length of the text. The key is the heart's, from
+// its exercise file.
+#include "exerciseloader.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-using Answers = std::array<std::u16string, rules::BoxCount>;
-using Keywords = std::array<std::u16string_view, rules::FlowArrowCount>;
+using Answers = std::array<std::u16string, 9>;
+using Keywords = std::array<std::u16string_view, 4>;
 using Clock = std::chrono::steady_clock;
 
 volatile double sink = 0;
@@ -22,16 +24,17 @@ double nanoseconds_since(Clock::time_point start)
 }
 
 // Best of several rounds, in nanoseconds per marking.
-double nanosecondsPerMarking(const Answers &answers, const Keywords &keywords,
-                             std::u16string_view separator, int markingsPerRound)
+double nanosecondsPerMarking(const rules::Scoring &key, const Answers &answers,
+                             const Keywords &keywords, std::u16string_view separator,
+                             int markingsPerRound)
 {
-    std::array<std::u16string_view, rules::BoxCount> views;
+    std::array<std::u16string_view, std::tuple_size_v<Answers>> views;
     std::copy(answers.begin(), answers.end(), views.begin());
     double best = 1e300;
     for (int round = 0; round < 7; ++round) {
         const Clock::time_point start = Clock::now();
         for (int i = 0; i < markingsPerRound; ++i)
-            sink = sink + rules::mark_exercise(views, keywords, separator).mark;
+            sink = sink + rules::mark_exercise(key, views, keywords, separator).mark;
         best = std::min(best, nanoseconds_since(start) / markingsPerRound);
     }
     return best;
@@ -57,6 +60,12 @@ std::u16string pastedText(std::size_t length)
 
 int main()
 {
+    const exercise::Loaded heart = exercise::load_exercise_file(HEART_EXERCISE_FILE);
+    for (const exercise::LoadError &error : heart.errors)
+        std::fprintf(stderr, "%s: %s\n", HEART_EXERCISE_FILE, error.text().c_str());
+    if (!heart.exercise)
+        return 1;
+    const rules::Scoring &key = heart.exercise->scoring;
     const std::u16string_view french = u",";
     const Keywords keywords{u"down", u"left", u"up2", u"down"};
     const Answers typical{
@@ -65,7 +74,7 @@ int main()
         u"veines pulmonaires"};
 
     std::printf("typical exercise: %.0f ns per marking\n",
-                nanosecondsPerMarking(typical, keywords, french, 200000));
+                nanosecondsPerMarking(key, typical, keywords, french, 200000));
 
     // Texts longer than any accepted answer are ruled out after skipping their end spaces,
     // so the worst case is a short answer inside a long run of spaces.
@@ -80,8 +89,8 @@ int main()
         answer += u"aorte";
         answer += spaces;
         padded.fill(answer);
-        const double pastedNs = nanosecondsPerMarking(pasted, keywords, french, 3);
-        const double paddedNs = nanosecondsPerMarking(padded, keywords, french, 3);
+        const double pastedNs = nanosecondsPerMarking(key, pasted, keywords, french, 3);
+        const double paddedNs = nanosecondsPerMarking(key, padded, keywords, french, 3);
         std::printf("%14lld %18.3f %18.3f\n", static_cast<long long>(length), pastedNs / 1e6,
                     paddedNs / 1e6);
     }

@@ -1,12 +1,12 @@
-// Fuzz target over the exercise's rules: normalise, classify and mark_exercise.
+// Fuzz target over the exercise's rules, with the heart's key from its exercise file:
+// normalise, classify, flip and mark_exercise.
 //
 // Input layout: fuzzinput.h (the one place that reads it). Qt serves only as a second opinion:
 // the rules must upper-case as Qt's QString::toUpper does.
-#include "answerkey.h"
-#include "flowarrows.h"
+#include "exerciseloader.h"
 #include "fuzzinput.h"
-#include "marking.h"
 #include "numbertext.h"
+#include "scoring.h"
 
 #include <QString>
 
@@ -42,8 +42,24 @@ void check(bool holds, const char *what, std::u16string_view detail = {})
 
 std::size_t g_longestField = 0;
 
+// The heart's nine boxes and four arrows, as the input's fields give them.
+constexpr std::size_t BoxCount = 9;
+constexpr std::size_t ArrowCount = 4;
+
+const rules::Scoring &heart_key()
+{
+    static const exercise::Loaded loaded = exercise::load_exercise_file(HEART_EXERCISE_FILE);
+    if (!loaded.exercise || loaded.exercise->scoring.boxes.size() != BoxCount
+        || loaded.exercise->scoring.arrows.size() != ArrowCount) {
+        for (const exercise::LoadError &error : loaded.errors)
+            std::fprintf(stderr, "%s\n", error.text().c_str());
+        fail("the heart's exercise file loads, with nine boxes and four arrows");
+    }
+    return loaded.exercise->scoring;
+}
+
 // Compares unit by unit, without the lists' own lookup.
-bool isEntryOf(std::span<const std::u16string_view> list, std::u16string_view answer)
+bool isEntryOf(const std::vector<std::u16string> &list, std::u16string_view answer)
 {
     return std::any_of(list.begin(), list.end(), [&](std::u16string_view entry) {
         return entry.size() == answer.size()
@@ -71,16 +87,19 @@ QString expectedMarkText(int hundredths, const QString &separator)
     return text + separator + digits;
 }
 
-void checkFlowArrows(const std::array<std::u16string_view, rules::FlowArrowCount> &keywords)
+void checkFlowArrows(const std::array<std::u16string_view, ArrowCount> &keywords)
 {
     for (std::size_t i = 0; i < keywords.size(); ++i) {
-        const rules::FlowArrow arrow = rules::AllFlowArrows[i];
-        const rules::FlowArrowRule &rule = rules::flow_arrow_rule(arrow);
+        const rules::ArrowKey &arrow = heart_key().arrows[i];
         const std::u16string_view once = rules::flip(arrow, keywords[i]);
-        check(once == rule.keywordA || once == rule.keywordB, "flip gives a keyword of the pair",
-              keywords[i]);
+        check(std::any_of(
+                  arrow.directions.begin(), arrow.directions.end(),
+                  [&](const rules::Direction &direction) { return direction.keyword == once; }),
+              "flip gives one of the arrow's keywords", keywords[i]);
+        // The heart's arrows have two directions each.
         check(rules::flip(arrow, rules::flip(arrow, once)) == once, "two flips come back", once);
-        check(rules::is_correct(arrow, keywords[i]) == (keywords[i] == rule.scoring),
+        check(rules::is_correct(arrow, keywords[i])
+                  == (keywords[i] == arrow.directions[arrow.scoring].keyword),
               "is_correct is the exact comparison with the scoring keyword", keywords[i]);
     }
 }
@@ -100,20 +119,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         g_longestField =
             std::max(g_longestField, exercise.fields[exercise.options.longField].size());
 
-    std::array<std::u16string_view, rules::BoxCount> answers;
-    std::copy_n(exercise.fields.begin(), rules::BoxCount, answers.begin());
-    std::array<std::u16string_view, rules::FlowArrowCount> keywords;
-    std::copy_n(exercise.fields.begin() + rules::BoxCount, rules::FlowArrowCount, keywords.begin());
+    const rules::Scoring &key = heart_key();
+    std::array<std::u16string_view, BoxCount> answers;
+    std::copy_n(exercise.fields.begin(), BoxCount, answers.begin());
+    std::array<std::u16string_view, ArrowCount> keywords;
+    std::copy_n(exercise.fields.begin() + BoxCount, ArrowCount, keywords.begin());
 
     checkFlowArrows(keywords);
 
     // The points worked out again box by box, from normalise and classify alone.
     int halfPoints = 0;
     for (std::size_t i = 0; i < keywords.size(); ++i)
-        halfPoints += rules::is_correct(rules::AllFlowArrows[i], keywords[i]) ? 2 : 0;
+        halfPoints += rules::is_correct(key.arrows[i], keywords[i]) ? 2 : 0;
     std::vector<int> fullBoxes;
-    for (int box = 0; box < rules::BoxCount; ++box) {
-        const std::u16string_view raw = answers[std::size_t(box)];
+    for (std::size_t box = 0; box < BoxCount; ++box) {
+        const std::u16string_view raw = answers[box];
         const std::u16string normalised = rules::normalise(raw);
         check(rules::normalise(normalised) == normalised, "normalise is idempotent", raw);
         // Qt upper-cases letters that grow by inserting into the whole text, quadratic on long
@@ -123,13 +143,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                   "normalise upper-cases as Qt does", raw);
         check(normalised.empty() || (normalised.front() != u' ' && normalised.back() != u' '),
               "normalise leaves no end space", raw);
-        const rules::AcceptedAnswers accepted = rules::accepted_answers(box);
-        switch (rules::classify(box, normalised)) {
+        const rules::BoxKey &accepted = key.boxes[box];
+        switch (rules::classify(accepted, normalised)) {
         case rules::Credit::Full:
             check(isEntryOf(accepted.full, normalised), "a full answer is a full-credit entry",
                   raw);
             halfPoints += 2;
-            fullBoxes.push_back(box);
+            fullBoxes.push_back(int(box));
             break;
         case rules::Credit::Half:
             check(isEntryOf(accepted.half, normalised), "a half answer is a half-credit entry",
@@ -143,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    const rules::MarkingResult result = rules::mark_exercise(answers, keywords, separator);
+    const rules::MarkingResult result = rules::mark_exercise(key, answers, keywords, separator);
 
     check(result.points >= 0 && result.points <= 13, "points between 0 and 13");
     check(std::floor(result.points * 2) == result.points * 2, "points are a multiple of 0.5");
@@ -152,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const int hundredths = halfPoints * 1000 / 28; // floor(points * 10 / 14 * 100), exactly
     check(result.mark == hundredths / 100.0, "mark is the floor formula");
-    check(result.mark == rules::mark_out_of_ten(result.points), "mark_out_of_ten agrees");
+    check(result.mark == rules::mark_out_of(key.scheme, result.points), "mark_out_of agrees");
 
     check(result.pointsCaption == rules::number_text(result.points, separator) + u" points sur 14",
           "points caption is the number text and its literal", result.pointsCaption);
@@ -166,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           "mark caption is written in plain decimals", result.markCaption);
 
     // Pressing the button again on the same frozen texts gives the same results.
-    const rules::MarkingResult again = rules::mark_exercise(answers, keywords, separator);
+    const rules::MarkingResult again = rules::mark_exercise(key, answers, keywords, separator);
     check(again.points == result.points && again.pointsCaption == result.pointsCaption
               && again.markCaption == result.markCaption
               && again.fullyCorrect == result.fullyCorrect,

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the exercise pictures from their SVG sources in assets/:
-#   heart.svg            -> heart.jpg  and heart@2x.jpg
-#   up.svg, down.svg ... -> up.gif     and up@2x.gif ...
+# Renders the exercise pictures from every SVG source in assets/:
+#   heart.svg            -> heart.jpg  and heart@2x.jpg  (the diagram, drawn on white)
+#   up.svg, down.svg ... -> up.gif     and up@2x.gif ... (any other SVG: an arrow, transparent)
 # Usage: scripts/render-assets.sh [OUTDIR [SOURCEDIR]]   (default: the assets folder itself, for both)
 #
 # Needs rsvg-convert (Debian package librsvg2-bin) and Pillow for /usr/bin/python3
@@ -28,23 +28,28 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-arrows=(up down gauche right up2 down2)
+diagram=heart
+arrows=()
+for source in "$src"/*.svg; do
+    name="$(basename "$source" .svg)"
+    [ "$name" = "$diagram" ] || arrows+=("$name")
+done
 
 for scale in 1 2; do
     suffix=""
     [ "$scale" = 2 ] && suffix="@2x"
     rsvg-convert --zoom="$scale" --background-color=white \
-        "$src/heart.svg" -o "$work/heart$suffix.png"
+        "$src/$diagram.svg" -o "$work/$diagram$suffix.png"
     for name in "${arrows[@]}"; do
         rsvg-convert --zoom="$scale" "$src/$name.svg" -o "$work/$name$suffix.png"
     done
 done
 
-"$python" - "$work" "$out" "${arrows[@]}" <<'PY'
+"$python" - "$work" "$out" "$diagram" "${arrows[@]}" <<'PY'
 import sys
 from PIL import Image
 
-work, out, arrows = sys.argv[1], sys.argv[2], sys.argv[3:]
+work, out, diagram, arrows = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
 
 # GIF keeps one bit of transparency: a pixel at least this opaque is kept, the rest
 # becomes the transparent entry.
@@ -105,7 +110,7 @@ def to_jpeg(png_path, jpeg_path):
 
 
 for suffix in ("", "@2x"):
-    to_jpeg(f"{work}/heart{suffix}.png", f"{out}/heart{suffix}.jpg")
+    to_jpeg(f"{work}/{diagram}{suffix}.png", f"{out}/{diagram}{suffix}.jpg")
     for name in arrows:
         to_gif(f"{work}/{name}{suffix}.png", f"{out}/{name}{suffix}.gif")
 PY

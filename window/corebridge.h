@@ -3,10 +3,10 @@
 // The portable core speaks UTF-16 in standard strings and describes the window in plain
 // numbers; the Qt window converts at its edge, here.
 
-#include "design.h"
+#include "exercise.h"
 
 #include <QColor>
-#include <QLine>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringView>
@@ -24,17 +24,17 @@ inline QString to_qstring(std::u16string_view text)
     return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
-inline QRect to_qrect(const design::Rect &rect)
+inline QRect to_qrect(const exercise::Rect &rect)
 {
     return {rect.left, rect.top, rect.width, rect.height};
 }
 
-inline QLine to_qline(const design::Segment &line)
+inline QPoint to_qpoint(const exercise::Point &point)
 {
-    return {line.x1, line.y1, line.x2, line.y2};
+    return {point.x, point.y};
 }
 
-inline QRgb to_qrgb(design::Rgb colour)
+inline QRgb to_qrgb(exercise::Rgb colour)
 {
     return qRgb(int(colour >> 16) & 0xFF, int(colour >> 8) & 0xFF, int(colour) & 0xFF);
 }

@@ -1,53 +1,49 @@
 #include "exercisefonts.h"
 
-#include "corebridge.h"
-
 #include <QFontDatabase>
 #include <QResource>
 
 namespace {
 
-// The name to ask for the embedded face by. Font databases name it differently: fontconfig
-// and Windows' own know it as "DejaVu Sans Condensed" (and as "DejaVu Sans"), the FreeType
-// one of Qt's offscreen platform on Windows as "DejaVu Sans" only, without its stretch. The
-// condensed name, where it exists, is the one that cannot fall back to a regular "DejaVu Sans"
-// installed on the machine. A stretch is never asked for: where the face is registered
-// without its own, Qt would narrow the condensed face further.
-const QString &embedded_family()
+// The name to ask for the embedded face by, given the family the exercise names. Font
+// databases name it differently: fontconfig and Windows' own know it as "DejaVu Sans Condensed"
+// (and as "DejaVu Sans"), the FreeType one of Qt's offscreen platform on Windows as "DejaVu
+// Sans" only, without its stretch. The exercise's name, where it exists, is the one that cannot
+// fall back to a regular "DejaVu Sans" installed on the machine. A stretch is never asked for:
+// where the face is registered without its own, Qt would narrow the condensed face further.
+QString embedded_family(const QString &named)
 {
-    static const QString family = [] {
+    static const QStringList registered = [] {
         // Registered where the program holds it: a copy would cost start-up time and memory.
         const QResource file(QStringLiteral(":/fonts/exercise.ttf"));
         const int id = file.compressionAlgorithm() == QResource::NoCompression
                            ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
                                reinterpret_cast<const char *>(file.data()), qsizetype(file.size())))
                            : QFontDatabase::addApplicationFont(file.fileName());
-        const QStringList names = QFontDatabase::applicationFontFamilies(id);
-        QString condensed = to_qstring(design::FontFamily);
-        if (names.isEmpty() || names.contains(condensed))
-            return condensed;
-        return names.first();
+        return QFontDatabase::applicationFontFamilies(id);
     }();
-    return family;
+    if (registered.isEmpty() || registered.contains(named))
+        return named;
+    return registered.first();
 }
 
-QFont embedded_font(qreal pointSize)
+QFont embedded_font(const QString &family, qreal pointSize)
 {
-    QFont font(embedded_family());
+    QFont font(embedded_family(family));
     font.setPointSizeF(pointSize);
     return font;
 }
 
 } // namespace
 
-QFont exercise_default_font()
+QFont exercise_default_font(const QString &family, qreal pointSize)
 {
-    return embedded_font(design::DefaultPointSize);
+    return embedded_font(family, pointSize);
 }
 
-QFont exercise_caption_font(qreal pointSize)
+QFont exercise_caption_font(const QString &family, qreal pointSize)
 {
-    QFont font = embedded_font(pointSize);
+    QFont font = embedded_font(family, pointSize);
     font.setWeight(QFont::Normal);
     return font;
 }

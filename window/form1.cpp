@@ -7,7 +7,6 @@
 #include "graphicalbutton.h"
 #include "instructionsbox.h"
 #include "leaderline.h"
-#include "marking.h"
 #include "picturebox.h"
 #include "pictures.h"
 
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <future>
 
 using namespace Qt::StringLiterals;
@@ -30,25 +30,68 @@ namespace {
 constexpr int EnterCode = 13;
 constexpr int SpaceCode = 32;
 
-using design::Element;
-using design::Kind;
+using exercise::Element;
+using exercise::Kind;
 
-// The pictures of the first frame, decoded.
-QHash<QString, QImage> decode_first_pictures(qreal devicePixelRatio)
+std::size_t number_of(const std::vector<std::size_t> &elements, std::size_t element)
+{
+    return std::size_t(std::find(elements.begin(), elements.end(), element) - elements.begin());
+}
+
+const rules::Direction *find_direction(const rules::ArrowKey &arrow, std::u16string_view keyword)
+{
+    const auto found = std::find_if(
+        arrow.directions.begin(), arrow.directions.end(),
+        [&](const rules::Direction &direction) { return direction.keyword == keyword; });
+    return found == arrow.directions.end() ? nullptr : &*found;
+}
+
+// The rendered picture an element shows when the window opens: a picture's, or an arrow's
+// initial direction's; empty for other kinds.
+QString first_picture(const exercise::Exercise &exercise, std::size_t element)
+{
+    const Element &shown = exercise.elements[element];
+    switch (shown.kind) {
+    case Kind::Picture:
+        return rendered_picture_name(to_qstring(shown.picture));
+    case Kind::Arrow: {
+        const rules::ArrowKey &arrow =
+            exercise.scoring.arrows[number_of(exercise.arrowElements, element)];
+        return rendered_picture_name(to_qstring(arrow.directions[arrow.initial].picture));
+    }
+    default:
+        return {};
+    }
+}
+
+QStringList first_pictures(const exercise::Exercise &exercise)
+{
+    QStringList names;
+    for (std::size_t element = 0; element < exercise.elements.size(); ++element) {
+        const QString name = first_picture(exercise, element);
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+QHash<QString, QImage> decode_pictures(const QStringList &names, qreal devicePixelRatio)
 {
     QHash<QString, QImage> decoded;
-    for (const Element &element : design::elements()) {
-        const QString name = to_qstring(design::first_picture(element));
-        if (!name.isEmpty() && !decoded.contains(name))
-            decoded.insert(name, load_picture_image(name, devicePixelRatio));
-    }
+    for (const QString &name : names)
+        decoded.insert(name, load_picture_image(name, devicePixelRatio));
     return decoded;
 }
 
-QString description_of(const QString &keyword)
+// Every picture the arrows turn through.
+QStringList arrow_pictures(const exercise::Exercise &exercise)
 {
-    const design::Direction *direction = design::find_direction(to_view(keyword));
-    return direction == nullptr ? QString() : to_qstring(direction->description);
+    QStringList names;
+    for (const rules::ArrowKey &arrow : exercise.scoring.arrows)
+        for (const rules::Direction &direction : arrow.directions)
+            names << rendered_picture_name(to_qstring(direction.picture));
+    names.removeDuplicates();
+    return names;
 }
 
 void setColour(QWidget *widget, QPalette::ColorRole role, QRgb colour)
@@ -58,47 +101,54 @@ void setColour(QWidget *widget, QPalette::ColorRole role, QRgb colour)
     widget->setPalette(colours);
 }
 
-QLabel *createLabel(const Element &element, QWidget *parent)
+QLabel *createLabel(const exercise::Exercise &exercise, const Element &element, QWidget *parent)
 {
-    auto *label = new QLabel(to_qstring(element.text), parent);
+    auto *label = new QLabel(to_qstring(exercise.shown_text(element)), parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setAlignment((element.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     label->setWordWrap(element.wordWrap);
-    if (element.pointSize > 0)
-        label->setFont(exercise_caption_font(element.pointSize));
-    setColour(label, QPalette::WindowText, to_qrgb(element.textColour));
+    if (element.fontSize)
+        label->setFont(exercise_caption_font(to_qstring(exercise.fontFamily), *element.fontSize));
+    setColour(label, QPalette::WindowText, to_qrgb(element.colour));
+    if (element.background) {
+        setColour(label, QPalette::Window, to_qrgb(*element.background));
+        label->setAutoFillBackground(true);
+    }
     return label;
 }
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QWidget(parent)
+Form1::Form1(const exercise::Exercise &exercise, QWidget *parent)
+    : QWidget(parent), m_exercise(exercise)
 {
     // Pictures that still need decoding (a high-density screen's, or in a build without them
     // decoded) are the longest single step of the start-up: they are decoded on another core
     // while the font is registered. The others open at once, with no thread to start.
     const qreal devicePixelRatio = qApp->devicePixelRatio();
-    std::future<QHash<QString, QImage>> pictures = std::async(
-        pictures_are_predecoded(devicePixelRatio) ? std::launch::deferred : std::launch::async,
-        decode_first_pictures, devicePixelRatio);
+    const QStringList firstPictures = first_pictures(m_exercise);
+    std::future<QHash<QString, QImage>> pictures =
+        std::async(pictures_are_predecoded(firstPictures, devicePixelRatio) ? std::launch::deferred
+                                                                            : std::launch::async,
+                   decode_pictures, firstPictures, devicePixelRatio);
     setObjectName(u"Form1"_s);
-    setWindowTitle(to_qstring(design::WindowTitle));
-    setFont(exercise_default_font());
-    setColour(this, QPalette::Window, to_qrgb(design::Background));
+    setWindowTitle(to_qstring(m_exercise.title));
+    setFont(exercise_default_font(to_qstring(m_exercise.fontFamily), m_exercise.fontSize));
+    setColour(this, QPalette::Window, to_qrgb(m_exercise.background));
     setAutoFillBackground(true);
-    resize(design::Width, design::Height);
+    resize(m_exercise.width, m_exercise.height);
 
     createControls(pictures.get());
     setTabOrder();
     centreOnScreen();
-    m_rep[0]->setFocus();
 }
 
 Form1::~Form1() = default;
 
 AnswerBox *Form1::rep(int index) const
 {
-    return index >= 0 && index < rules::BoxCount ? m_rep[std::size_t(index)] : nullptr;
+    return index >= 0 && std::size_t(index) < m_boxes.size() ? m_boxes[std::size_t(index)]
+                                                             : nullptr;
 }
 
 Form2 *Form1::pictureStore() const
@@ -106,89 +156,102 @@ Form2 *Form1::pictureStore() const
     return m_form2.get();
 }
 
-PictureBox *Form1::image(rules::FlowArrow arrow) const
-{
-    return m_arrows[std::size_t(arrow)];
-}
-
 void Form1::createControls(const QHash<QString, QImage> &pictures)
 {
-    static constexpr std::array<void (Form1::*)(), rules::FlowArrowCount> arrowClicks{
-        &Form1::Image2_Click, &Form1::Image3_Click, &Form1::Image4_Click, &Form1::Image5_Click};
-
-    for (const Element &element : design::elements()) {
-        const QString firstPicture = to_qstring(design::first_picture(element));
+    m_boxes.assign(m_exercise.boxElements.size(), nullptr);
+    m_arrows.assign(m_exercise.arrowElements.size(), nullptr);
+    for (std::size_t index = 0; index < m_exercise.elements.size(); ++index) {
+        const Element &element = m_exercise.elements[index];
         QWidget *widget = nullptr;
         switch (element.kind) {
         case Kind::Picture: {
             auto *picture = new PictureBox(this);
-            picture->setPicture(QPixmap::fromImage(pictures.value(firstPicture)));
-            picture->setAccessibleName(to_qstring(design::spoken_name(element)));
+            picture->setPicture(
+                QPixmap::fromImage(pictures.value(first_picture(m_exercise, index))));
+            picture->setAccessibleName(to_qstring(element.spokenName));
             widget = picture;
             break;
         }
         case Kind::Arrow: {
-            const QString keyword =
-                to_qstring(rules::flow_arrow_rule(design::flow_arrow(element)).initial);
+            const std::size_t number = number_of(m_exercise.arrowElements, index);
+            const rules::Direction &initial =
+                m_exercise.scoring.arrows[number]
+                    .directions[m_exercise.scoring.arrows[number].initial];
             auto *picture = new PictureBox(this);
-            picture->setPicture(QPixmap::fromImage(pictures.value(firstPicture)));
-            picture->setTag(keyword);
+            picture->setPicture(
+                QPixmap::fromImage(pictures.value(first_picture(m_exercise, index))));
+            picture->setTag(to_qstring(initial.keyword));
             picture->setClickable(true);
-            picture->setAccessibleName(to_qstring(design::spoken_name(element)));
-            picture->setAccessibleDescription(description_of(keyword));
+            picture->setAccessibleName(to_qstring(element.spokenName));
+            picture->setAccessibleDescription(to_qstring(initial.description));
             picture->installEventFilter(this);
-            connect(picture, &PictureBox::clicked, this, arrowClicks[std::size_t(element.number)]);
-            m_arrows[std::size_t(element.number)] = picture;
+            connect(picture, &PictureBox::clicked, this, [this, number] { flipArrow(number); });
+            m_arrows[number] = picture;
             widget = picture;
             break;
         }
         case Kind::Line:
-            widget = new LeaderLine(to_qline(element.line), this);
+            widget = new LeaderLine(QLine(to_qpoint(element.from), to_qpoint(element.to)),
+                                    m_exercise.lineWidth, this);
             break;
-        case Kind::Label:
-        case Kind::AutoSizeLabel:
-            widget = createLabel(element, this);
+        case Kind::Label: {
+            auto *label = createLabel(m_exercise, element, this);
+            if (element.role == exercise::Role::PointsCaption)
+                m_pointsCaption = label;
+            else if (element.role == exercise::Role::MarkCaption)
+                m_markCaption = label;
+            widget = label;
             break;
+        }
         case Kind::AnswerBox: {
             auto *box = new AnswerBox(this);
-            box->setAccessibleName(to_qstring(design::spoken_name(element)));
+            box->setAccessibleName(to_qstring(element.spokenName));
             box->installEventFilter(this);
-            m_rep[std::size_t(element.number)] = box;
+            m_boxes[number_of(m_exercise.boxElements, index)] = box;
             widget = box;
             break;
         }
-        case Kind::Button:
-            m_command1 = new GraphicalButton(to_qstring(element.text), this);
-            m_command1->setFont(exercise_caption_font(element.pointSize));
+        case Kind::Button: {
+            auto *button = new GraphicalButton(to_qstring(element.text), this);
+            button->setFont(exercise_caption_font(to_qstring(m_exercise.fontFamily),
+                                                  element.fontSize.value_or(m_exercise.fontSize)));
+            button->setAccessibleName(to_qstring(element.spokenName));
             // Enter on the focused button presses it. The window is no dialog, so the button
             // never becomes its default one: Enter in a box never reaches it.
-            m_command1->setAutoDefault(true);
-            setColour(m_command1, QPalette::Button, to_qrgb(element.backColour));
-            m_command1->installEventFilter(this);
-            connect(m_command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-            widget = m_command1;
+            button->setAutoDefault(true);
+            if (element.background)
+                setColour(button, QPalette::Button, to_qrgb(*element.background));
+            // Black is the exercise's default and the style's own.
+            if (element.colour != 0x000000)
+                setColour(button, QPalette::ButtonText, to_qrgb(element.colour));
+            button->installEventFilter(this);
+            if (element.role == exercise::Role::FinishButton)
+                connect(button, &QPushButton::clicked, this, &Form1::finishButton_Click);
+            widget = button;
             break;
         }
+        }
         widget->setObjectName(to_qstring(element.name));
-        if (element.kind == Kind::AutoSizeLabel) {
+        if (element.sizes_itself()) {
             widget->move(element.rect.left, element.rect.top);
             widget->adjustSize();
         } else if (element.kind != Kind::Line) {
             widget->setGeometry(to_qrect(element.rect));
         }
     }
-    m_label1 = findChild<QLabel *>(u"Label1"_s, Qt::FindDirectChildrenOnly);
-    m_label3 = findChild<QLabel *>(u"Label3"_s, Qt::FindDirectChildrenOnly);
 }
 
 void Form1::setTabOrder()
 {
-    const auto stops = design::tab_stops();
-    for (std::size_t stop = 0; stop + 1 < stops.size(); ++stop) {
-        QWidget::setTabOrder(
-            findChild<QWidget *>(to_qstring(stops[stop]), Qt::FindDirectChildrenOnly),
-            findChild<QWidget *>(to_qstring(stops[stop + 1]), Qt::FindDirectChildrenOnly));
-    }
+    const auto stop = [this](std::size_t element) {
+        return findChild<QWidget *>(to_qstring(m_exercise.elements[element].name),
+                                    Qt::FindDirectChildrenOnly);
+    };
+    const std::vector<std::size_t> &stops = m_exercise.tabOrder;
+    for (std::size_t at = 0; at + 1 < stops.size(); ++at)
+        QWidget::setTabOrder(stop(stops[at]), stop(stops[at + 1]));
+    if (!stops.empty())
+        stop(stops.front())->setFocus();
 }
 
 // The whole frame, title bar included, goes to the centre of the screen's free area.
@@ -243,10 +306,12 @@ void Form1::Form_Activate()
     // inside the box's loop. The box is then destroyed with it as its child, so it lives on the
     // heap, and after exec() only what is still there is touched.
     const QPointer<Form1> window(this);
-    const QPointer<InstructionsBox> instructions = new InstructionsBox(
-        to_qstring(design::InstructionsTitle),
-        to_qstring(design::Instruction1) + u'\n' + to_qstring(design::Instruction2), this);
-    instructions->setObjectName(u"CONSIGNES"_s);
+    QStringList lines;
+    for (const std::u16string &line : m_exercise.instructions)
+        lines << to_qstring(line);
+    const QPointer<InstructionsBox> instructions =
+        new InstructionsBox(to_qstring(m_exercise.instructionsTitle), lines.join(u'\n'), this);
+    instructions->setObjectName(to_qstring(m_exercise.instructionsTitle));
     instructions->exec();
     delete instructions.data();
     if (window.isNull())
@@ -302,63 +367,49 @@ void Form1::Form_Unload(bool &cancel)
     cancel = false;
 }
 
-void Form1::Command1_Click()
+void Form1::finishButton_Click()
 {
-    std::array<QString, rules::BoxCount> texts;
-    std::array<std::u16string_view, rules::BoxCount> answers;
-    for (std::size_t index = 0; index < answers.size(); ++index) {
-        texts[index] = m_rep[index]->text();
-        answers[index] = to_view(texts[index]);
+    std::vector<QString> texts;
+    texts.reserve(m_boxes.size());
+    std::vector<std::u16string_view> answers;
+    for (const AnswerBox *box : m_boxes) {
+        texts.push_back(box->text());
+        answers.push_back(to_view(texts.back()));
     }
-    std::array<std::u16string_view, rules::FlowArrowCount> keywords;
-    for (std::size_t index = 0; index < keywords.size(); ++index)
-        keywords[index] = to_view(m_arrows[index]->tag());
+    std::vector<std::u16string_view> keywords;
+    for (const PictureBox *arrow : m_arrows)
+        keywords.push_back(to_view(arrow->tag()));
     // The decimal separator of the pupil's regional settings.
     const QString separator = QLocale().decimalPoint();
 
-    const rules::MarkingResult result = rules::mark_exercise(answers, keywords, to_view(separator));
+    const rules::MarkingResult result =
+        rules::mark_exercise(m_exercise.scoring, answers, keywords, to_view(separator));
 
     for (int box : result.fullyCorrect)
-        m_rep[std::size_t(box)]->setBackColor(QColor::fromRgb(to_qrgb(rules::HighlightColour)));
-    m_label1->setText(to_qstring(result.pointsCaption));
-    m_label3->setText(to_qstring(result.markCaption));
+        m_boxes[std::size_t(box)]->setBackColor(QColor::fromRgb(to_qrgb(m_exercise.highlight)));
+    if (m_pointsCaption != nullptr)
+        m_pointsCaption->setText(to_qstring(result.pointsCaption));
+    if (m_markCaption != nullptr)
+        m_markCaption->setText(to_qstring(result.markCaption));
     for (PictureBox *arrow : m_arrows)
         arrow->setEnabled(false);
-    for (AnswerBox *box : m_rep)
+    for (AnswerBox *box : m_boxes)
         box->setEnabled(false);
 }
 
 Form2 &Form1::form2()
 {
     if (!m_form2)
-        m_form2 = std::make_unique<Form2>();
+        m_form2 = std::make_unique<Form2>(arrow_pictures(m_exercise));
     return *m_form2;
 }
 
-void Form1::flipArrow(rules::FlowArrow arrow)
+void Form1::flipArrow(std::size_t arrow)
 {
-    PictureBox *picture = image(arrow);
-    picture->setTag(to_qstring(rules::flip(arrow, to_view(picture->tag()))));
-    picture->setPicture(form2().picture(picture->tag()));
-    picture->setAccessibleDescription(description_of(picture->tag()));
-}
-
-void Form1::Image2_Click()
-{
-    flipArrow(rules::FlowArrow::Image2);
-}
-
-void Form1::Image3_Click()
-{
-    flipArrow(rules::FlowArrow::Image3);
-}
-
-void Form1::Image4_Click()
-{
-    flipArrow(rules::FlowArrow::Image4);
-}
-
-void Form1::Image5_Click()
-{
-    flipArrow(rules::FlowArrow::Image5);
+    const rules::ArrowKey &key = m_exercise.scoring.arrows[arrow];
+    PictureBox *picture = m_arrows[arrow];
+    picture->setTag(to_qstring(rules::flip(key, to_view(picture->tag()))));
+    const rules::Direction *direction = find_direction(key, to_view(picture->tag()));
+    picture->setPicture(form2().picture(rendered_picture_name(to_qstring(direction->picture))));
+    picture->setAccessibleDescription(to_qstring(direction->description));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "answerkey.h"
-#include "flowarrows.h"
+#include "exercise.h"
 
 #include <QHash>
 #include <QImage>
 #include <QWidget>
 
-#include <array>
 #include <memory>
+#include <vector>
 
 class AnswerBox;
 class Form2;
@@ -16,18 +15,19 @@ class PictureBox;
 class QLabel;
 class QPushButton;
 
-// The exercise window: the heart diagram, nine answer boxes joined to it by leader lines,
-// four flow arrows, the instructions, the button "J'ai fini" and the two result labels.
-// Every control sits where it was designed and carries its design name as object name:
-// the answer boxes are "rep0" to "rep8".
+// The exercise window, drawn from an exercise (for the desktop program, the heart's): its
+// pictures, answer boxes, leader lines, arrows, labels and the finish button, each where the
+// exercise places it and carrying the element's name as object name (the heart's answer boxes
+// are "rep0" to "rep8").
 class Form1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    explicit Form1(const exercise::Exercise &exercise, QWidget *parent = nullptr);
     ~Form1() override;
 
+    // The answer box of that number (its place in the exercise's boxes), or nullptr.
     AnswerBox *rep(int index) const;
     // The picture store, or nullptr until the first click on an arrow has created it.
     Form2 *pictureStore() const;
@@ -45,20 +45,15 @@ private:
     void Form_Activate();
     void Form_KeyPress(int &keyAscii);
     void Form_Unload(bool &cancel);
-    void Command1_Click();
-    void Image2_Click();
-    void Image3_Click();
-    void Image4_Click();
-    void Image5_Click();
-    void flipArrow(rules::FlowArrow arrow);
-    PictureBox *image(rules::FlowArrow arrow) const;
+    void finishButton_Click();
+    void flipArrow(std::size_t arrow);
     Form2 &form2();
 
-    std::array<AnswerBox *, rules::BoxCount> m_rep{};
-    std::array<PictureBox *, rules::FlowArrowCount> m_arrows{}; // Image2 to Image5
-    QPushButton *m_command1 = nullptr;
-    QLabel *m_label1 = nullptr;
-    QLabel *m_label3 = nullptr;
+    const exercise::Exercise m_exercise;
+    std::vector<AnswerBox *> m_boxes;   // by box number
+    std::vector<PictureBox *> m_arrows; // by arrow number
+    QLabel *m_pointsCaption = nullptr;
+    QLabel *m_markCaption = nullptr;
     std::unique_ptr<Form2> m_form2;
     bool m_activationRequested = false;
     bool m_activated = false;

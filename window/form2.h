@@ -3,22 +3,24 @@
 #include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class PictureBox;
 
-// The picture store: a window that is never shown, holding the six arrow pictures in image
-// controls named after the direction they show (see design::directions() in design/design.h).
+// The picture store: a window that is never shown, holding the arrows' pictures in image
+// controls named after the picture they show ("up", "gauche"...).
 class Form2 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form2(QWidget *parent = nullptr);
+    // names: the pictures' rendered names (see rendered_picture_name()).
+    explicit Form2(const QStringList &names, QWidget *parent = nullptr);
 
-    // The picture of a direction keyword, or a null picture for any other text.
-    QPixmap picture(const QString &keyword) const;
+    // The picture of that name, or a null picture for a name it does not hold.
+    QPixmap picture(const QString &name) const;
 
 private:
-    QHash<QString, PictureBox *> m_byKeyword;
+    QHash<QString, PictureBox *> m_byName;
 };

@@ -3,14 +3,14 @@
 #include <QLine>
 #include <QWidget>
 
-// A black leader line, 2 px wide, between two points of its parent. It takes no clicks,
-// so a click passes to whatever lies beneath it.
+// A black leader line between two points of its parent, as wide as the exercise says. It takes no
+// clicks, so a click passes to whatever lies beneath it.
 class LeaderLine : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit LeaderLine(QLine line, QWidget *parent = nullptr);
+    LeaderLine(QLine line, int width, QWidget *parent = nullptr);
 
     // From its first end to its second, in the parent's coordinates.
     QLine line() const { return m_line; }
@@ -20,4 +20,5 @@ protected:
 
 private:
     QLine m_line;
+    int m_width;
 };

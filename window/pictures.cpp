@@ -4,6 +4,7 @@
 
 #include <QResource>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,17 +35,29 @@ QImage predecoded_picture(const QString &name)
 
 } // namespace
 
-bool pictures_are_predecoded(qreal devicePixelRatio)
+QString rendered_picture_name(const QString &file)
 {
-    return devicePixelRatio <= 1.0 && QResource(QStringLiteral(":/decoded/heart")).isValid();
+    return file.endsWith(u".svg") ? file.chopped(4) : file;
+}
+
+bool pictures_are_predecoded(const QStringList &names, qreal devicePixelRatio)
+{
+    return devicePixelRatio <= 1.0
+           && std::all_of(names.begin(), names.end(), [](const QString &name) {
+                  return QResource(QStringLiteral(":/decoded/") + name).isValid();
+              });
 }
 
 QImage load_picture_image(const QString &name, qreal devicePixelRatio)
 {
-    const QString suffix = name == u"heart" ? QStringLiteral(".jpg") : QStringLiteral(".gif");
+    // A picture with a background of its own is a JPEG, one with transparent parts a GIF.
     const QString base = QStringLiteral(":/pictures/") + name;
+    const auto suffix = [&base] {
+        return QResource(base + QStringLiteral(".jpg")).isValid() ? QStringLiteral(".jpg")
+                                                                  : QStringLiteral(".gif");
+    };
     if (devicePixelRatio > 1.0) {
-        QImage sharp(base + QStringLiteral("@2x") + suffix);
+        QImage sharp(base + QStringLiteral("@2x") + suffix());
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
@@ -53,7 +66,7 @@ QImage load_picture_image(const QString &name, qreal devicePixelRatio)
     QImage predecoded = predecoded_picture(name);
     if (!predecoded.isNull())
         return predecoded;
-    return QImage(base + suffix);
+    return QImage(base + suffix());
 }
 
 QPixmap load_picture(const QString &name, qreal devicePixelRatio)

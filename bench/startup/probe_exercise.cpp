@@ -1,4 +1,5 @@
 // The exercise's own start-up, with a probe that reports its first painted frame.
+#include "embeddedexercise.h"
 #include "firstframe.h"
 #include "form1.h"
 
@@ -8,7 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    Form1 form1;
+    Form1 form1(*load_embedded_exercise().exercise);
     report_first_frame(&form1);
     form1.show();
     return QApplication::exec();

@@ -1,12 +1,13 @@
-// Runs whole exercises through the rules: the fuzz corpus and 3,000 random answer sets.
+// Runs whole exercises through the rules of the heart's exercise file: the fuzz corpus and
+// 3,000 random answer sets.
 //   exercise_cases jsonl CORPUS OUT      writes each case and every result of the rules, one
 //                                        JSON object a line, for the WebAssembly build to match
 //   exercise_cases compare CORPUS TABLE  compares the results with those recorded in TABLE
+//   exercise_cases record CORPUS TABLE   writes the results into TABLE instead, keeping its
+//                                        header: after a change to the key, review its diff
 #include "exercisecases.h"
 
-#include "answerkey.h"
-#include "flowarrows.h"
-#include "marking.h"
+#include "exerciseloader.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -17,19 +18,38 @@ namespace {
 
 using exercisecases::Case;
 
+constexpr std::size_t BoxCount = std::tuple_size_v<decltype(Case::answers)>;
+constexpr std::size_t ArrowCount = std::tuple_size_v<decltype(Case::keywords)>;
 constexpr std::size_t RandomCaseCount = 3000;
 constexpr std::uint32_t RandomSeed = 20261214;
 // The recorded rules upper-cased longer answers piece by piece (see the table's header).
 constexpr std::size_t PieceLengthOfTheQtRules = 4096;
 
-std::vector<Case> all_cases(const char *corpus)
+// The heart's key, from its file; nullptr, having said why, when it does not load or is not
+// the nine boxes and four arrows the cases are made of.
+const rules::Scoring *heart_key()
 {
-    std::array<std::vector<std::u16string>, rules::BoxCount> entries;
-    for (int box = 0; box < rules::BoxCount; ++box) {
-        const rules::AcceptedAnswers accepted = rules::accepted_answers(box);
-        for (const auto list : {accepted.full, accepted.half})
-            for (const std::u16string_view entry : list)
-                entries[std::size_t(box)].emplace_back(entry);
+    static const exercise::Loaded loaded = exercise::load_exercise_file(HEART_EXERCISE_FILE);
+    for (const exercise::LoadError &error : loaded.errors)
+        std::fprintf(stderr, "%s: %s\n", HEART_EXERCISE_FILE, error.text().c_str());
+    if (!loaded.exercise)
+        return nullptr;
+    const rules::Scoring &key = loaded.exercise->scoring;
+    if (key.boxes.size() != BoxCount || key.arrows.size() != ArrowCount) {
+        std::fprintf(stderr, "%s: %zu boxes and %zu arrows, where the cases have %zu and %zu\n",
+                     HEART_EXERCISE_FILE, key.boxes.size(), key.arrows.size(), BoxCount,
+                     ArrowCount);
+        return nullptr;
+    }
+    return &key;
+}
+
+std::vector<Case> all_cases(const rules::Scoring &key, const char *corpus)
+{
+    std::array<std::vector<std::u16string>, BoxCount> entries;
+    for (std::size_t box = 0; box < BoxCount; ++box) {
+        for (const auto *list : {&key.boxes[box].full, &key.boxes[box].half})
+            entries[box].insert(entries[box].end(), list->begin(), list->end());
     }
     std::vector<Case> cases = exercisecases::corpus_cases(corpus);
     std::vector<Case> random = exercisecases::random_cases(RandomCaseCount, RandomSeed, entries);
@@ -38,29 +58,29 @@ std::vector<Case> all_cases(const char *corpus)
 }
 
 struct Results {
-    std::array<std::u16string, rules::BoxCount> normalised;
-    std::array<int, rules::BoxCount> credit{};
-    std::array<std::u16string_view, rules::FlowArrowCount> flipped;
-    std::array<bool, rules::FlowArrowCount> correct{};
+    std::array<std::u16string, BoxCount> normalised;
+    std::array<int, BoxCount> credit{};
+    std::array<std::u16string_view, ArrowCount> flipped;
+    std::array<bool, ArrowCount> correct{};
     rules::MarkingResult marking;
 };
 
-Results run(const Case &one)
+Results run(const rules::Scoring &key, const Case &one)
 {
     Results results;
-    std::array<std::u16string_view, rules::BoxCount> answers;
+    std::array<std::u16string_view, BoxCount> answers;
     for (std::size_t box = 0; box < answers.size(); ++box) {
         answers[box] = one.answers[box];
         results.normalised[box] = rules::normalise(answers[box]);
-        results.credit[box] = int(rules::classify(int(box), results.normalised[box]));
+        results.credit[box] = int(rules::classify(key.boxes[box], results.normalised[box]));
     }
-    std::array<std::u16string_view, rules::FlowArrowCount> keywords;
+    std::array<std::u16string_view, ArrowCount> keywords;
     for (std::size_t arrow = 0; arrow < keywords.size(); ++arrow) {
         keywords[arrow] = one.keywords[arrow];
-        results.flipped[arrow] = rules::flip(rules::AllFlowArrows[arrow], keywords[arrow]);
-        results.correct[arrow] = rules::is_correct(rules::AllFlowArrows[arrow], keywords[arrow]);
+        results.flipped[arrow] = rules::flip(key.arrows[arrow], keywords[arrow]);
+        results.correct[arrow] = rules::is_correct(key.arrows[arrow], keywords[arrow]);
     }
-    results.marking = rules::mark_exercise(answers, keywords, one.separator);
+    results.marking = rules::mark_exercise(key, answers, keywords, one.separator);
     return results;
 }
 
@@ -93,13 +113,13 @@ void write_list(std::ostream &out, const List &list, Write write)
     out << ']';
 }
 
-int write_jsonl(const char *corpus, const char *path)
+int write_jsonl(const rules::Scoring &key, const char *corpus, const char *path)
 {
     std::ofstream out(path, std::ios::binary);
     out.precision(17);
     std::size_t count = 0;
-    for (const Case &one : all_cases(corpus)) {
-        const Results results = run(one);
+    for (const Case &one : all_cases(key, corpus)) {
+        const Results results = run(key, one);
         const auto text = [&](std::u16string_view item) { write_json(out, item); };
         out << "{\"origin\":";
         write_json(out, std::u16string(one.origin.begin(), one.origin.end()));
@@ -161,22 +181,35 @@ std::string table_line(const Case &one, const Results &results)
     return line;
 }
 
-int compare(const char *corpus, const char *tablePath)
-{
-    std::ifstream table(tablePath);
-    std::vector<std::string> recorded;
-    for (std::string line; std::getline(table, line);)
-        if (!line.empty() && line[0] != '#')
-            recorded.push_back(line);
+struct Table {
+    std::vector<std::string> header; // its comment lines
+    std::vector<std::string> lines;
+};
 
-    const std::vector<Case> cases = all_cases(corpus);
+Table read_table(const char *path)
+{
+    std::ifstream in(path);
+    Table table;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '#')
+            table.header.push_back(line);
+        else if (!line.empty())
+            table.lines.push_back(line);
+    }
+    return table;
+}
+
+int compare(const rules::Scoring &key, const char *corpus, const char *tablePath)
+{
+    const std::vector<std::string> recorded = read_table(tablePath).lines;
+    const std::vector<Case> cases = all_cases(key, corpus);
     std::size_t differences = 0;
     if (cases.size() != recorded.size()) {
         std::printf("%zu cases, but %zu recorded\n", cases.size(), recorded.size());
         ++differences;
     }
     for (std::size_t i = 0; i < std::min(cases.size(), recorded.size()); ++i) {
-        const std::string now = table_line(cases[i], run(cases[i]));
+        const std::string now = table_line(cases[i], run(key, cases[i]));
         if (now != recorded[i]) {
             if (++differences <= 20)
                 std::printf("differs:\n  recorded %s\n  now      %s\n", recorded[i].c_str(),
@@ -188,14 +221,50 @@ int compare(const char *corpus, const char *tablePath)
     return differences == 0 ? 0 : 1;
 }
 
+// Rewrites the table's results from the exercise file as it is now; its header stays.
+int record(const rules::Scoring &key, const char *corpus, const char *tablePath)
+{
+    const std::vector<std::string> header = read_table(tablePath).header;
+    std::vector<std::string> lines;
+    for (const Case &one : all_cases(key, corpus))
+        lines.push_back(table_line(one, run(key, one)));
+    const std::string temporary = std::string(tablePath) + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        for (const std::string &line : header)
+            out << line << '\n';
+        for (const std::string &line : lines)
+            out << line << '\n';
+        if (!out.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", temporary.c_str());
+            return 1;
+        }
+    }
+    if (std::rename(temporary.c_str(), tablePath) != 0) {
+        std::fprintf(stderr, "cannot replace %s\n", tablePath);
+        return 1;
+    }
+    std::printf("%zu cases recorded in %s\n", lines.size(), tablePath);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::string_view(argv[1]) == "jsonl")
-        return write_jsonl(argv[2], argv[3]);
-    if (argc == 4 && std::string_view(argv[1]) == "compare")
-        return compare(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s jsonl CORPUS OUT | compare CORPUS TABLE\n", argv[0]);
-    return 2;
+    const std::string_view mode = argc == 4 ? argv[1] : "";
+    if (mode != "jsonl" && mode != "compare" && mode != "record") {
+        std::fprintf(stderr,
+                     "usage: %s jsonl CORPUS OUT | compare CORPUS TABLE | record CORPUS TABLE\n",
+                     argv[0]);
+        return 2;
+    }
+    const rules::Scoring *key = heart_key();
+    if (key == nullptr)
+        return 1;
+    if (mode == "jsonl")
+        return write_jsonl(*key, argv[2], argv[3]);
+    if (mode == "compare")
+        return compare(*key, argv[2], argv[3]);
+    return record(*key, argv[2], argv[3]);
 }

@@ -7,7 +7,9 @@
 #include <QStringView>
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 inline std::u16string_view view(const QString &text)
 {
@@ -24,6 +26,14 @@ inline QStringList qs(std::span<const std::u16string_view> list)
 {
     QStringList texts;
     for (const std::u16string_view text : list)
+        texts << qs(text);
+    return texts;
+}
+
+inline QStringList qs(const std::vector<std::u16string> &list)
+{
+    QStringList texts;
+    for (const std::u16string &text : list)
         texts << qs(text);
     return texts;
 }

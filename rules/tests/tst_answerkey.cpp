@@ -1,5 +1,6 @@
-#include "answerkey.h"
+#include "heartkey.h"
 #include "qtext.h"
+#include "scoring.h"
 
 #include <QSet>
 #include <QTest>
@@ -23,7 +24,7 @@ private slots:
     void boxOutsideTheKeyEarnsNothing();
 };
 
-// A second, independent transcription of the key: a typo in either copy shows here.
+// A second, independent transcription of the key: a typo in the file or here shows.
 void TestAnswerKey::keyMatchesTheTeachersLists_data()
 {
     QTest::addColumn<int>("box");
@@ -76,8 +77,9 @@ void TestAnswerKey::keyMatchesTheTeachersLists()
     QFETCH(QStringList, full);
     QFETCH(QStringList, half);
 
-    const QStringList keyFull = qs(rules::accepted_answers(box).full);
-    const QStringList keyHalf = qs(rules::accepted_answers(box).half);
+    const rules::BoxKey &key = heart_key().boxes.at(std::size_t(box));
+    const QStringList keyFull = qs(key.full);
+    const QStringList keyHalf = qs(key.half);
     QCOMPARE(QSet<QString>(keyFull.begin(), keyFull.end()),
              QSet<QString>(full.begin(), full.end()));
     QCOMPARE(QSet<QString>(keyHalf.begin(), keyHalf.end()),
@@ -170,13 +172,17 @@ void TestAnswerKey::classifyTypedAnswer()
     QFETCH(int, box);
     QFETCH(QString, typed);
     QFETCH(Credit, credit);
-    QCOMPARE(rules::classify(box, rules::normalise(view(typed))), credit);
+    QCOMPARE(rules::classify(heart_key().boxes.at(std::size_t(box)), rules::normalise(view(typed))),
+             credit);
 }
 
+// Nine boxes, no more: an answer beyond them earns nothing.
 void TestAnswerKey::boxOutsideTheKeyEarnsNothing()
 {
-    QCOMPARE(rules::classify(-1, u"AORTE"), Credit::None);
-    QCOMPARE(rules::classify(9, u"AORTE"), Credit::None);
+    QCOMPARE(heart_key().boxes.size(), 9u);
+    std::array<std::u16string_view, 10> answers{};
+    answers[9] = u"AORTE";
+    QCOMPARE(rules::mark_exercise(heart_key(), answers, {}, u",").points, 0.0);
 }
 
 QTEST_APPLESS_MAIN(TestAnswerKey)

@@ -1,12 +1,29 @@
-#include "flowarrows.h"
+#include "heartkey.h"
 #include "qtext.h"
+#include "scoring.h"
 
 #include <QTest>
 
-using rules::FlowArrow;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(rules::FlowArrow)
+namespace {
+
+// The heart's arrows, in the order the marking scores them.
+enum class FlowArrow { Image2, Image3, Image4, Image5 };
+
+const rules::ArrowKey &key(FlowArrow arrow)
+{
+    return heart_key().arrows.at(std::size_t(arrow));
+}
+
+QString initial_keyword(FlowArrow arrow)
+{
+    return qs(key(arrow).directions.at(key(arrow).initial).keyword);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FlowArrow)
 
 class TestFlowArrows : public QObject
 {
@@ -46,13 +63,13 @@ void TestFlowArrows::clicksFromTheStart()
     QFETCH(QString, afterTwo);
     QFETCH(QString, scoring);
 
-    QCOMPARE(qs(rules::flow_arrow_rule(arrow).initial), initial);
-    const QString one = qs(rules::flip(arrow, view(initial)));
+    QCOMPARE(initial_keyword(arrow), initial);
+    const QString one = qs(rules::flip(key(arrow), view(initial)));
     QCOMPARE(one, afterOne);
-    QCOMPARE(qs(rules::flip(arrow, view(one))), afterTwo);
+    QCOMPARE(qs(rules::flip(key(arrow), view(one))), afterTwo);
 
     for (const QString &state : {initial, one})
-        QCOMPARE(rules::is_correct(arrow, view(state)), state == scoring);
+        QCOMPARE(rules::is_correct(key(arrow), view(state)), state == scoring);
 }
 
 void TestFlowArrows::flipComparesWithAOnly_data()
@@ -72,18 +89,20 @@ void TestFlowArrows::flipComparesWithAOnly()
     QFETCH(FlowArrow, arrow);
     QFETCH(QString, current);
     QFETCH(QString, flipped);
-    QCOMPARE(qs(rules::flip(arrow, view(current))), flipped);
+    QCOMPARE(qs(rules::flip(key(arrow), view(current))), flipped);
 }
 
 void TestFlowArrows::untouchedArrowsScoreTwo()
 {
+    QCOMPARE(heart_key().arrows.size(), 4u);
     int correct = 0;
-    for (FlowArrow arrow : rules::AllFlowArrows)
-        correct += rules::is_correct(arrow, rules::flow_arrow_rule(arrow).initial) ? 1 : 0;
+    for (FlowArrow arrow :
+         {FlowArrow::Image2, FlowArrow::Image3, FlowArrow::Image4, FlowArrow::Image5})
+        correct += rules::is_correct(key(arrow), view(initial_keyword(arrow))) ? 1 : 0;
     QCOMPARE(correct, 2);
-    QVERIFY(rules::is_correct(FlowArrow::Image3, u"left"));
-    QVERIFY(rules::is_correct(FlowArrow::Image5, u"up"));
-    QVERIFY(!rules::is_correct(FlowArrow::Image5, u"Up"));
+    QVERIFY(rules::is_correct(key(FlowArrow::Image3), u"left"));
+    QVERIFY(rules::is_correct(key(FlowArrow::Image5), u"up"));
+    QVERIFY(!rules::is_correct(key(FlowArrow::Image5), u"Up"));
 }
 
 QTEST_APPLESS_MAIN(TestFlowArrows)

@@ -1,6 +1,7 @@
-#include "marking.h"
+#include "heartkey.h"
 #include "numbertext.h"
 #include "qtext.h"
+#include "scoring.h"
 
 #include <QLocale>
 
@@ -10,8 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Answers = std::array<QString, rules::BoxCount>;
-using Keywords = std::array<QString, rules::FlowArrowCount>;
+// The heart's nine boxes and four arrows.
+constexpr std::size_t BoxCount = 9;
+constexpr std::size_t ArrowCount = 4;
+using Answers = std::array<QString, BoxCount>;
+using Keywords = std::array<QString, ArrowCount>;
 
 const Keywords untouchedArrows{u"up"_s, u"left"_s, u"down2"_s, u"up"_s};
 const Keywords allArrowsWrong{u"up"_s, u"right"_s, u"down2"_s, u"down"_s};
@@ -37,14 +41,14 @@ struct Marked {
 
 Marked mark(const Answers &answers, const Keywords &keywords, const QLocale &locale)
 {
-    std::array<std::u16string_view, rules::BoxCount> answerViews;
+    std::array<std::u16string_view, BoxCount> answerViews;
     for (std::size_t box = 0; box < answers.size(); ++box)
         answerViews[box] = view(answers[box]);
-    std::array<std::u16string_view, rules::FlowArrowCount> keywordViews;
+    std::array<std::u16string_view, ArrowCount> keywordViews;
     for (std::size_t arrow = 0; arrow < keywords.size(); ++arrow)
         keywordViews[arrow] = view(keywords[arrow]);
     const rules::MarkingResult result =
-        rules::mark_exercise(answerViews, keywordViews, view(locale.decimalPoint()));
+        rules::mark_exercise(heart_key(), answerViews, keywordViews, view(locale.decimalPoint()));
     return {result.points, result.mark,
             QList<int>(result.fullyCorrect.begin(), result.fullyCorrect.end()),
             qs(result.pointsCaption), qs(result.markCaption)};
@@ -88,7 +92,7 @@ void inputsFor(int halfPoints, Answers &answers, Keywords &keywords)
     keywords = allArrowsWrong;
     answers = Answers{};
     int whole = halfPoints / 2;
-    for (int arrow = 0; arrow < rules::FlowArrowCount && whole > 0; ++arrow, --whole)
+    for (int arrow = 0; arrow < int(ArrowCount) && whole > 0; ++arrow, --whole)
         keywords[static_cast<std::size_t>(arrow)] = allArrowsRight[static_cast<std::size_t>(arrow)];
     int box = 0;
     for (; whole > 0; ++box, --whole)

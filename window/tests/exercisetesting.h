@@ -3,6 +3,7 @@
 // Helpers shared by the window's tests and benchmarks.
 
 #include "corebridge.h"
+#include "embeddedexercise.h"
 #include "form1.h"
 #include "instructionsbox.h"
 
@@ -17,6 +18,15 @@
 
 #include <functional>
 #include <memory>
+
+// The exercise the program shows: the heart's file compiled into it.
+inline const exercise::Exercise &heartExercise()
+{
+    const exercise::Loaded &loaded = load_embedded_exercise();
+    if (!loaded.exercise)
+        qFatal("the compiled-in exercise does not load:\n%s", qPrintable(load_errors_text(loaded)));
+    return *loaded.exercise;
+}
 
 // Answers the instructions box as soon as it is up, remembering what it showed. It polls from
 // a timer, so it acts inside whichever event loop runs while the box is open: the box's own.
@@ -112,7 +122,8 @@ inline const QList<TabStop> &tabRound()
     return round;
 }
 
-// The window as designed, front to back: what the window and high-DPI tests compare with.
+// The window as the exercise designs it, front to back: what the window and high-DPI tests
+// compare with.
 struct DesignedElement {
     const char *name;
     const char *kind; // the class that shows it
@@ -124,31 +135,30 @@ inline const QList<DesignedElement> &designedLayout()
 {
     static const QList<DesignedElement> layout = [] {
         static QList<QByteArray> names;
+        const exercise::Exercise &heart = heartExercise();
         QList<DesignedElement> frontToBack;
-        for (const design::Element &element : design::elements()) {
+        for (const exercise::Element &element : heart.elements) {
             names << to_qstring(element.name).toLatin1();
             DesignedElement designed{
                 names.last().constData(), "PictureBox", to_qrect(element.rect), {}};
             switch (element.kind) {
-            case design::Kind::AnswerBox:
+            case exercise::Kind::AnswerBox:
                 designed.kind = "AnswerBox";
                 break;
-            case design::Kind::Button:
+            case exercise::Kind::Button:
                 designed.kind = "GraphicalButton";
                 break;
-            case design::Kind::AutoSizeLabel:
-                designed.rect.setHeight(design::DefaultLineHeight);
+            case exercise::Kind::Label:
+                if (element.sizes_itself())
+                    designed.rect.setHeight(heart.lineHeight);
                 designed.kind = "QLabel";
                 break;
-            case design::Kind::Label:
-                designed.kind = "QLabel";
-                break;
-            case design::Kind::Line:
+            case exercise::Kind::Line:
                 designed.kind = "LeaderLine";
-                designed.line = to_qline(element.line);
+                designed.line = QLine(to_qpoint(element.from), to_qpoint(element.to));
                 break;
-            case design::Kind::Picture:
-            case design::Kind::Arrow:
+            case exercise::Kind::Picture:
+            case exercise::Kind::Arrow:
                 break;
             }
             frontToBack.prepend(designed);
@@ -180,7 +190,7 @@ protected:
     {
         m_instructions.shown = 0;
         m_instructions.closed = 0;
-        m_form = new Form1;
+        m_form = new Form1(heartExercise());
     }
 
     // Destroys the window and checks that no top-level window is left over, as Qt's own

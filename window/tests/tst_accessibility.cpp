@@ -3,7 +3,6 @@
 
 #include "accessibility.h"
 #include "answerbox.h"
-#include "answerkey.h"
 #include "corebridge.h"
 #include "exercisetesting.h"
 #include "form1.h"
@@ -163,10 +162,9 @@ void TestAccessibility::namesRevealNoAnswer()
     QStringList giveaways{u"AORTE"_s,    u"ARTÈRE"_s, u"ARTERE"_s,     u"VEINE"_s,
                           u"CAVE"_s,     u"PULMON"_s, u"OREILLETTE"_s, u"VENTRICULE"_s,
                           u"MYOCARDE"_s, u"CŒUR"_s,   u"COEUR"_s};
-    for (int box = 0; box < rules::BoxCount; ++box) {
-        const rules::AcceptedAnswers accepted = rules::accepted_answers(box);
-        for (const auto list : {accepted.full, accepted.half})
-            for (const std::u16string_view entry : list)
+    for (const rules::BoxKey &box : heartExercise().scoring.boxes) {
+        for (const auto *list : {&box.full, &box.half})
+            for (const std::u16string &entry : *list)
                 giveaways += to_qstring(entry);
     }
     for (const QString &answer : std::as_const(giveaways)) {

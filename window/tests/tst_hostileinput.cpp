@@ -4,7 +4,7 @@
 #include "corebridge.h"
 #include "exercisetesting.h"
 #include "form1.h"
-#include "marking.h"
+#include "scoring.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,7 +65,8 @@ void TestHostileInput::markAndCheckNothingEarned(int boxIndex)
 {
     AnswerBox *box = m_form->rep(boxIndex);
     QTest::mouseClick(control<QPushButton>(u"Command1"_s), Qt::LeftButton);
-    QCOMPARE(rules::classify(boxIndex, rules::normalise(to_view(box->text()))),
+    QCOMPARE(rules::classify(heartExercise().scoring.boxes.at(std::size_t(boxIndex)),
+                             rules::normalise(to_view(box->text()))),
              rules::Credit::None);
     QCOMPARE(control<QLabel>(u"Label1"_s)->text(), u"2 points sur 14"_s);
     QCOMPARE(control<QLabel>(u"Label3"_s)->text(), u"1,42 / 10"_s);

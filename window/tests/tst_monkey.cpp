@@ -5,8 +5,8 @@
 #include "corebridge.h"
 #include "exercisetesting.h"
 #include "form1.h"
-#include "marking.h"
 #include "picturebox.h"
+#include "scoring.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +23,7 @@ namespace {
 const QColor White(255, 255, 255);
 const QColor LightGreen(192, 255, 192);
 const QStringList ArrowNames{u"Image2"_s, u"Image3"_s, u"Image4"_s, u"Image5"_s};
+const int BoxCount = 9; // rep0 to rep8
 
 // What the pupil can see of the exercise, to tell whether anything changed.
 struct Snapshot {
@@ -276,7 +277,7 @@ void TestMonkey::pressFinished()
 Snapshot TestMonkey::snapshot() const
 {
     Snapshot seen;
-    for (int index = 0; index < rules::BoxCount; ++index) {
+    for (int index = 0; index < BoxCount; ++index) {
         AnswerBox *box = m_form->rep(index);
         seen.texts << box->text();
         seen.colours << box->backColor();
@@ -302,7 +303,7 @@ void TestMonkey::checkWindow()
     if (!m_marked) {
         QCOMPARE(now.label1, u"score maxi : 14 points"_s);
         QCOMPARE(now.label3, QString());
-        QVERIFY(now.colours == QList<QColor>(rules::BoxCount, White));
+        QVERIFY(now.colours == QList<QColor>(BoxCount, White));
         QVERIFY(!now.enabled.contains(false));
         return;
     }
@@ -310,18 +311,21 @@ void TestMonkey::checkWindow()
     QVERIFY2(!now.enabled.contains(true), "every box and arrow is locked once marked");
     QVERIFY2(now == m_frozen, "nothing changes once marked");
 
-    std::array<std::u16string_view, rules::BoxCount> answers;
-    for (std::size_t index = 0; index < answers.size(); ++index)
-        answers[index] = to_view(now.texts[qsizetype(index)]);
-    std::array<std::u16string_view, rules::FlowArrowCount> keywords;
-    for (std::size_t index = 0; index < keywords.size(); ++index)
-        keywords[index] = to_view(now.tags[qsizetype(index)]);
+    const rules::Scoring &key = heartExercise().scoring;
+    std::vector<std::u16string_view> answers;
+    for (const QString &text : now.texts)
+        answers.push_back(to_view(text));
+    std::vector<std::u16string_view> keywords;
+    for (const QString &tag : now.tags)
+        keywords.push_back(to_view(tag));
+    const QString separator = QLocale().decimalPoint();
     const rules::MarkingResult expected =
-        rules::mark_exercise(answers, keywords, to_view(QLocale().decimalPoint()));
+        rules::mark_exercise(key, answers, keywords, to_view(separator));
     QCOMPARE(now.label1, to_qstring(expected.pointsCaption));
     QCOMPARE(now.label3, to_qstring(expected.markCaption));
-    for (int index = 0; index < rules::BoxCount; ++index) {
-        const bool full = rules::classify(index, rules::normalise(answers[std::size_t(index)]))
+    for (int index = 0; index < BoxCount; ++index) {
+        const bool full = rules::classify(key.boxes[std::size_t(index)],
+                                          rules::normalise(answers[std::size_t(index)]))
                           == rules::Credit::Full;
         QCOMPARE(now.colours[index], full ? LightGreen : White);
     }
