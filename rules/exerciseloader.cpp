@@ -1,6 +1,6 @@
 #include "exerciseloader.h"
 
-#include "answerkey.h"
+#include "answers.h"
 
 #include <nlohmann/json.hpp>
 

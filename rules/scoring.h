@@ -1,11 +1,9 @@
 #pragma once
 
-// The rules over any exercise's key: which answers a box accepts, which directions an arrow
-// turns through and which one scores, and how points become captions. The heart's tables
-// (answerkey.h, flowarrows.h, marking.h) are one such key; an exercise file gives others.
+// The rules over any exercise's key, as its file gives it: which answers a box accepts, which
+// directions an arrow turns through and which one scores, and how points become captions.
 
-#include "answerkey.h"
-#include "marking.h"
+#include "answers.h"
 
 #include <cstddef>
 #include <span>
@@ -40,6 +38,14 @@ struct MarkingScheme {
     int outOf = 0;
     std::u16string pointsCaption;
     std::u16string markCaption;
+};
+
+struct MarkingResult {
+    double points = 0;             // a multiple of 0.5, from 0 to the scale
+    double mark = 0;               // points rescaled to outOf, truncated to hundredths
+    std::vector<int> fullyCorrect; // box numbers, in increasing order
+    std::u16string pointsCaption;  // e.g. "6,5 points sur 14"
+    std::u16string markCaption;    // e.g. "4,64 / 10"
 };
 
 struct Scoring {
