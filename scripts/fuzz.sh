@@ -16,7 +16,8 @@ seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+install_build_dependencies nocheck
+install_missing_packages "${FUZZ_PACKAGES[@]}"
 
 cd "$root"
 cmake --preset fuzz >/dev/null

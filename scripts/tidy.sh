@@ -10,7 +10,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages "${BUILD_PACKAGES[@]}" "${WEB_CORE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+install_build_dependencies
+install_missing_packages "${WEB_CORE_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 
 cd "$root"
 tidy="$(command -v clang-tidy-14 || command -v clang-tidy)"
