@@ -30,7 +30,7 @@ if [ "$web" -eq 1 ]; then
     node "$root/bench/web/bench_page.mjs" "$page" 31 1.5
     exit 0
 fi
-install_missing_packages "${BUILD_PACKAGES[@]}"
+install_build_dependencies
 
 cd "$root"
 cmake --preset release >/dev/null

@@ -8,8 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages dpkg-dev
-install_build_dependencies "$root"
+install_build_dependencies
 
 package="$(dpkg-parsechangelog --file "$root/debian/changelog" --show-field Source)"
 version="$(dpkg-parsechangelog --file "$root/debian/changelog" --show-field Version)"

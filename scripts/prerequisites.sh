@@ -1,22 +1,26 @@
-# Sourced by run.sh and test.sh: installs the Debian packages that are still missing.
+# Sourced by the scripts: installs the Debian packages that are still missing.
 # A second call finds everything in place and installs nothing.
+#
+# A build of the exercise needs the Debian package's build dependencies, listed once in
+# debian/control, the test suite's marked <!nocheck>: install_build_dependencies installs them
+# with apt-get build-dep. The lists below hold only what the package's build does not need.
 
-# What a build of the exercise needs (the Debian package's build reads debian/control's
-# Build-Depends instead: install_build_dependencies).
-BUILD_PACKAGES=(
-    cmake ninja-build g++ pkg-config dpkg-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev nlohmann-json3-dev
-    fonts-dejavu-core fonts-dejavu-extra
+# The presets' generator, on top of the build dependencies.
+PRESET_PACKAGES=(
+    ninja-build
 )
 
-# What the Debug test suite needs on top: a virtual X server with a small window manager,
-# the French locale so the program can be seen as a French machine shows it, the drawing
-# tools that check the committed pictures are up to date with their sources, ImageMagick for
-# the screenshot, and valgrind for the leak check of a whole exercise.
+# A virtual X server with a small window manager, the French locale so the program can be seen
+# as a French machine shows it, and ImageMagick to grab what the screen shows: the window tests
+# on a real desktop, the screenshot, and the Windows edition under Wine.
+VIRTUAL_DESKTOP_PACKAGES=(
+    xvfb xauth openbox x11-utils locales imagemagick
+)
+
+# What the Debug test suite needs on top of the package's own tests: valgrind for the leak
+# check of a whole exercise, the accessibility bus with an AT-SPI client.
 TEST_PACKAGES=(
-    xvfb xauth openbox x11-utils locales
-    librsvg2-bin python3-pil imagemagick
-    valgrind
+    valgrind dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 # The other reliability gates: clang with libFuzzer and the sanitizer runtimes for the fuzz
@@ -33,28 +37,22 @@ WEB_CORE_PACKAGES=(
     emscripten nodejs
 )
 
-# The desktop checks: validators for the menu entry and the metainfo, and the accessibility bus
-# with an AT-SPI client.
-DESKTOP_PACKAGES=(
-    desktop-file-utils appstream dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-)
-
-# The Windows edition (scripts/windows.sh): MinGW-w64 with POSIX threads, Debian's qt6-base
-# source (dpkg-dev unpacks it), the same Qt on the build machine for its tools, NSIS and zip for
-# the installer and the .zip, and Wine on a virtual X server to run the tests.
+# The Windows edition (scripts/windows.sh): MinGW-w64 with POSIX threads, NSIS and zip for the
+# installer and the .zip, Wine on the virtual X server to run the tests, and xdotool to drive
+# the edition's windows there. Debian's qt6-base source is unpacked by dpkg-dev, and the same Qt
+# on the build machine gives its tools: both are build dependencies.
 WINDOWS_PACKAGES=(
-    g++-mingw-w64-x86-64-posix dpkg-dev qt6-base-dev-tools nsis zip
-    wine wine64 xvfb xauth openbox x11-utils xdotool imagemagick locales
+    g++-mingw-w64-x86-64-posix nsis zip wine wine64 xdotool
 )
 
-# The browser edition (scripts/web.sh): emscripten (which runs on node) for the core, fonttools
-# with Brotli for the font's WOFF2 subset. Its tests add the three browser engines, selenium
-# for WebKit's driver on a virtual X server, and npm for the pinned puppeteer-core and axe-core.
+# The browser edition (scripts/web.sh): fonttools with Brotli for the font's WOFF2 subset, on
+# top of the WebAssembly core. Its tests add the three browser engines, selenium for WebKit's
+# driver on the virtual X server, and npm for the pinned puppeteer-core and axe-core.
 WEB_PACKAGES=(
-    cmake ninja-build emscripten nodejs fonttools python3-brotli fonts-dejavu-extra
+    fonttools python3-brotli
 )
 WEB_TEST_PACKAGES=(
-    chromium firefox-esr webkit2gtk-driver python3-selenium xvfb xauth
+    chromium firefox-esr webkit2gtk-driver python3-selenium
 )
 
 # npm comes with some builds of nodejs and as a package of its own with Debian's.
@@ -80,17 +78,19 @@ install_missing_packages() {
     apt_get_under_lock install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What debian/control's Build-Depends lists and this machine lacks: apt-get build-dep reads it
-# from the source tree. Usage: install_build_dependencies SOURCE_DIR
+# What debian/control's Build-Depends lists and this machine lacks, with the presets' generator:
+# apt-get build-dep reads them from the source tree. Usage: install_build_dependencies [nocheck]
+#   nocheck  leaves out the test suite's (the nocheck build profile)
 install_build_dependencies() {
-    local source
-    source="$(cd "$1" && pwd)"
-    install_missing_packages dpkg-dev
-    if (cd "$source" && dpkg-checkbuilddeps) >/dev/null 2>&1; then
+    local source profiles=()
+    source="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    [ "${1:-}" != nocheck ] || profiles=(-Pnocheck)
+    install_missing_packages build-essential "${PRESET_PACKAGES[@]}"
+    if (cd "$source" && dpkg-checkbuilddeps "${profiles[@]}") >/dev/null 2>&1; then
         return 0
     fi
     echo "Installing the Debian package's build dependencies"
-    apt_get_under_lock build-dep -y -qq --no-install-recommends "$source/"
+    (cd "$source" && apt_get_under_lock build-dep -y -qq --no-install-recommends "${profiles[@]}" ./)
 }
 
 # apt-get update, then apt-get with these arguments, as root. Two of these scripts may run at

@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
 
-install_missing_packages "${BUILD_PACKAGES[@]}"
+install_build_dependencies nocheck
 
 cd "$root"
 cmake --preset release >/dev/null

@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages xvfb xauth openbox imagemagick x11-utils
+install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}"
 
 program="$1"
 output="$2"

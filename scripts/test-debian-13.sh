@@ -122,9 +122,9 @@ if [ "$mode" = prepare ]; then
     echo "== Downloading what the commands will install"
     inside 'source scripts/prerequisites.sh &&
         apt-get update -qq &&
-        apt-get install -qq --download-only --no-install-recommends "${BUILD_PACKAGES[@]}" \
-            "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" "${WEB_CORE_PACKAGES[@]}" \
-            imagemagick appstream lintian devscripts file >/dev/null &&
+        apt-get install -qq --download-only --no-install-recommends build-essential \
+            "${PRESET_PACKAGES[@]}" "${VIRTUAL_DESKTOP_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+            "${WEB_CORE_PACKAGES[@]}" lintian devscripts file >/dev/null &&
         apt-get build-dep -qq --download-only --no-install-recommends ./ >/dev/null'
     echo "   downloaded in $(elapsed "$started") ($(du -sh "$cache/archives" | cut -f1) cached)"
     exit 0

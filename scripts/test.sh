@@ -19,11 +19,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
 
+install_build_dependencies
 if [ "$quick" -eq 1 ]; then
-    install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
+    install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
         "${WEB_CORE_PACKAGES[@]}"
 else
-    install_missing_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${DESKTOP_PACKAGES[@]}" \
+    install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
         "${WEB_CORE_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" \
         "${FUZZ_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
     install_npm

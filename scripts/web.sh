@@ -8,7 +8,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
-install_missing_packages "${WEB_PACKAGES[@]}"
+# The web preset builds no Qt, but cmake, Ninja and the font come with the build dependencies.
+install_build_dependencies nocheck
+install_missing_packages "${WEB_CORE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 
 cd "$root"
 cmake --preset web >/dev/null

@@ -19,7 +19,8 @@ source "$root/scripts/prerequisites.sh"
 # shellcheck source=windows-qt.sh
 source "$root/scripts/windows-qt.sh"
 
-install_missing_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+install_build_dependencies nocheck
+install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 build_windows_qt
 if [ "$prepare" -eq 1 ]; then
