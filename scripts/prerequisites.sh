@@ -51,7 +51,7 @@ WINDOWS_PACKAGES=(
 # with Brotli for the font's WOFF2 subset. Its tests add the three browser engines, selenium
 # for WebKit's driver on a virtual X server, and npm for the pinned puppeteer-core and axe-core.
 WEB_PACKAGES=(
-    cmake ninja-build emscripten nodejs fonttools python3-brotli fonts-dejavu-extra
+    cmake ninja-build emscripten nodejs fonttools python3-brotli fonts-dejavu-extra fontconfig
 )
 WEB_TEST_PACKAGES=(
     chromium firefox-esr webkit2gtk-driver python3-selenium xvfb xauth

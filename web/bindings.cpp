@@ -1,26 +1,31 @@
-// The exercise's rules and design for the browser page: a plain C interface that core-api.js
-// wraps into JavaScript functions. Texts cross as UTF-16 code units with their length, so a lone
-// surrogate or a NUL in an answer reaches the rules exactly as typed; results that are more than
-// one text cross as JSON.
-#include "design.h"
+// The exercise's rules for the browser page: a plain C interface that core-api.js wraps into
+// JavaScript functions. The page hands over its exercise file, which the loader checks; the
+// rules then run over that exercise's key. Answers and keywords cross as UTF-16 code units with
+// their length, so a lone surrogate or a NUL in an answer reaches the rules exactly as typed;
+// the file crosses as its UTF-8 bytes, and results that are more than one text cross as JSON.
+#include "exerciseloader.h"
 #include "jsonnumber.h"
-#include "marking.h"
+#include "scoring.h"
 
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// The last result, which core_result() points to until the next call.
+// The last result, which core_result() (or core_result_utf8()) points to until the next call.
 std::u16string g_result;
+std::string g_result_utf8;
 
-// The texts of the next marking: nine answers, four keywords, the decimal separator.
-constexpr std::size_t SeparatorSlot = rules::BoxCount + rules::FlowArrowCount;
-std::array<std::u16string, SeparatorSlot + 1> g_marking;
+// The exercise loaded last; none until a file loads whole.
+std::optional<exercise::Exercise> g_exercise;
+
+// The texts of the next marking: one answer a box, one keyword an arrow, the decimal separator.
+std::vector<std::u16string> g_marking;
 
 std::u16string_view text_of(const char16_t *units, int length)
 {
@@ -33,9 +38,18 @@ int result(std::u16string text)
     return int(g_result.size());
 }
 
-bool is_arrow(int arrow)
+const rules::BoxKey *box_key(int box)
 {
-    return arrow >= 0 && arrow < rules::FlowArrowCount;
+    if (!g_exercise || box < 0 || std::size_t(box) >= g_exercise->scoring.boxes.size())
+        return nullptr;
+    return &g_exercise->scoring.boxes[std::size_t(box)];
+}
+
+const rules::ArrowKey *arrow_key(int arrow)
+{
+    if (!g_exercise || arrow < 0 || std::size_t(arrow) >= g_exercise->scoring.arrows.size())
+        return nullptr;
+    return &g_exercise->scoring.arrows[std::size_t(arrow)];
 }
 
 class Json
@@ -78,13 +92,10 @@ public:
         return *this;
     }
 
-    Json &boolean(bool value) { return raw(value ? u"true" : u"false"); }
-
     // "name": as the start of an object member.
     Json &key(std::u16string_view name)
     {
-        if (!m_text.empty() && m_text.back() != u'{' && m_text.back() != u'[')
-            m_text += u',';
+        comma();
         text(name);
         m_text += u':';
         return *this;
@@ -103,55 +114,6 @@ private:
     std::u16string m_text;
 };
 
-std::u16string_view kind_name(design::Kind kind)
-{
-    switch (kind) {
-    case design::Kind::Picture:
-        return u"picture";
-    case design::Kind::Arrow:
-        return u"arrow";
-    case design::Kind::Line:
-        return u"line";
-    case design::Kind::Label:
-        return u"label";
-    case design::Kind::AutoSizeLabel:
-        return u"autoSizeLabel";
-    case design::Kind::AnswerBox:
-        return u"answerBox";
-    case design::Kind::Button:
-        return u"button";
-    }
-    return u"";
-}
-
-void write_element(Json &json, const design::Element &element)
-{
-    const bool arrow = element.kind == design::Kind::Arrow;
-    json.comma().raw(u"{");
-    json.key(u"name").text(element.name);
-    json.key(u"kind").text(kind_name(element.kind));
-    json.key(u"left").number(element.rect.left);
-    json.key(u"top").number(element.rect.top);
-    json.key(u"width").number(element.rect.width);
-    json.key(u"height").number(element.rect.height);
-    json.key(u"x1").number(element.line.x1);
-    json.key(u"y1").number(element.line.y1);
-    json.key(u"x2").number(element.line.x2);
-    json.key(u"y2").number(element.line.y2);
-    json.key(u"text").text(element.kind == design::Kind::Picture ? u"" : element.text);
-    json.key(u"spokenName").text(design::spoken_name(element));
-    json.key(u"pointSize").number(element.pointSize);
-    json.key(u"textColour").number(element.textColour);
-    json.key(u"backColour").number(element.backColour);
-    json.key(u"centred").boolean(element.centred);
-    json.key(u"wordWrap").boolean(element.wordWrap);
-    json.key(u"number").number(element.number);
-    json.key(u"picture").text(design::first_picture(element));
-    json.key(u"keyword")
-        .text(arrow ? rules::flow_arrow_rule(design::flow_arrow(element)).initial : u"");
-    json.raw(u"}");
-}
-
 } // namespace
 
 extern "C" {
@@ -161,6 +123,32 @@ EMSCRIPTEN_KEEPALIVE const char16_t *core_result()
     return g_result.data();
 }
 
+EMSCRIPTEN_KEEPALIVE const char *core_result_utf8()
+{
+    return g_result_utf8.data();
+}
+
+// Loads an exercise from its file's UTF-8 text. Gives the number of faults: with none, the
+// exercise is loaded; otherwise none is, and core_result_utf8() holds the faults, a line each.
+EMSCRIPTEN_KEEPALIVE int core_load(const char *json, int length)
+{
+    exercise::Loaded loaded =
+        exercise::load_exercise(length > 0 ? std::string_view(json, std::size_t(length)) : "");
+    g_exercise = std::move(loaded.exercise);
+    g_marking.clear();
+    g_result_utf8.clear();
+    for (const exercise::LoadError &error : loaded.errors)
+        g_result_utf8 += error.text() + '\n';
+    if (g_exercise)
+        g_marking.resize(g_exercise->scoring.boxes.size() + g_exercise->scoring.arrows.size() + 1);
+    return int(loaded.errors.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int core_result_utf8_length()
+{
+    return int(g_result_utf8.size());
+}
+
 EMSCRIPTEN_KEEPALIVE int core_normalise(const char16_t *raw, int length)
 {
     return result(rules::normalise(text_of(raw, length)));
@@ -168,24 +156,25 @@ EMSCRIPTEN_KEEPALIVE int core_normalise(const char16_t *raw, int length)
 
 EMSCRIPTEN_KEEPALIVE int core_classify(int box, const char16_t *normalised, int length)
 {
-    return int(rules::classify(box, text_of(normalised, length)));
+    const rules::BoxKey *key = box_key(box);
+    return int(key ? rules::classify(*key, text_of(normalised, length)) : rules::Credit::None);
 }
 
 EMSCRIPTEN_KEEPALIVE int core_flip(int arrow, const char16_t *keyword, int length)
 {
-    if (!is_arrow(arrow))
-        return result({});
-    return result(std::u16string(
-        rules::flip(rules::AllFlowArrows[std::size_t(arrow)], text_of(keyword, length))));
+    const rules::ArrowKey *key = arrow_key(arrow);
+    return result(key ? std::u16string(rules::flip(*key, text_of(keyword, length)))
+                      : std::u16string());
 }
 
 EMSCRIPTEN_KEEPALIVE int core_is_correct(int arrow, const char16_t *keyword, int length)
 {
-    return is_arrow(arrow)
-           && rules::is_correct(rules::AllFlowArrows[std::size_t(arrow)], text_of(keyword, length));
+    const rules::ArrowKey *key = arrow_key(arrow);
+    return key && rules::is_correct(*key, text_of(keyword, length));
 }
 
-// Slot 0 to 8: an answer; 9 to 12: the keyword of Image2 to Image5; 13: the decimal separator.
+// With n boxes and m arrows: slot 0 to n-1, an answer; n to n+m-1, an arrow's keyword; n+m,
+// the decimal separator.
 EMSCRIPTEN_KEEPALIVE void core_set_marking_text(int slot, const char16_t *text, int length)
 {
     if (slot >= 0 && std::size_t(slot) < g_marking.size())
@@ -195,14 +184,14 @@ EMSCRIPTEN_KEEPALIVE void core_set_marking_text(int slot, const char16_t *text, 
 // The marking of the texts set, as JSON: points, mark, fullyCorrect, pointsCaption, markCaption.
 EMSCRIPTEN_KEEPALIVE int core_mark()
 {
-    std::array<std::u16string_view, rules::BoxCount> answers;
-    for (std::size_t box = 0; box < answers.size(); ++box)
-        answers[box] = g_marking[box];
-    std::array<std::u16string_view, rules::FlowArrowCount> keywords;
-    for (std::size_t arrow = 0; arrow < keywords.size(); ++arrow)
-        keywords[arrow] = g_marking[rules::BoxCount + arrow];
-    const rules::MarkingResult marked =
-        rules::mark_exercise(answers, keywords, g_marking[SeparatorSlot]);
+    if (!g_exercise)
+        return result({});
+    const rules::Scoring &scoring = g_exercise->scoring;
+    const std::vector<std::u16string_view> texts(g_marking.begin(), g_marking.end());
+    const std::span<const std::u16string_view> all(texts);
+    const rules::MarkingResult marked = rules::mark_exercise(
+        scoring, all.first(scoring.boxes.size()),
+        all.subspan(scoring.boxes.size(), scoring.arrows.size()), texts.back());
 
     Json json;
     json.raw(u"{");
@@ -214,46 +203,6 @@ EMSCRIPTEN_KEEPALIVE int core_mark()
     json.raw(u"]");
     json.key(u"pointsCaption").text(marked.pointsCaption);
     json.key(u"markCaption").text(marked.markCaption);
-    json.raw(u"}");
-    return result(json.take());
-}
-
-// The window's design, as JSON.
-EMSCRIPTEN_KEEPALIVE int core_design()
-{
-    Json json;
-    json.raw(u"{");
-    json.key(u"width").number(design::Width);
-    json.key(u"height").number(design::Height);
-    json.key(u"title").text(design::WindowTitle);
-    json.key(u"instructionsTitle").text(design::InstructionsTitle);
-    json.key(u"instructions").raw(u"[");
-    json.comma().text(design::Instruction1).comma().text(design::Instruction2);
-    json.raw(u"]");
-    json.key(u"fontFamily").text(design::FontFamily);
-    json.key(u"defaultPointSize").number(design::DefaultPointSize);
-    json.key(u"defaultLineHeight").number(design::DefaultLineHeight);
-    json.key(u"leaderLineWidth").number(design::LeaderLineWidth);
-    json.key(u"background").number(design::Background);
-    json.key(u"highlightColour").number(rules::HighlightColour);
-    json.key(u"pointsScale").number(rules::PointsScale);
-    json.key(u"elements").raw(u"[");
-    for (const design::Element &element : design::elements())
-        write_element(json, element);
-    json.raw(u"]");
-    json.key(u"tabStops").raw(u"[");
-    for (const std::u16string_view name : design::tab_stops())
-        json.comma().text(name);
-    json.raw(u"]");
-    json.key(u"directions").raw(u"[");
-    for (const design::Direction &direction : design::directions()) {
-        json.comma().raw(u"{");
-        json.key(u"keyword").text(direction.keyword);
-        json.key(u"picture").text(direction.picture);
-        json.key(u"description").text(direction.description);
-        json.raw(u"}");
-    }
-    json.raw(u"]");
     json.raw(u"}");
     return result(json.take());
 }

@@ -14,7 +14,7 @@ import zipfile
 
 CP = "http://www.imsproject.org/xsd/imscp_rootv1p1p2"
 ADLCP = "http://www.adlnet.org/xsd/adlcp_rootv1p2"
-TITLE = "Légender un schéma — coupe du cœur"
+TITLE = "Légender un schéma"  # the heart's, from its exercise file
 MAKE_PACKAGE = pathlib.Path(__file__).resolve().parents[1] / "scorm" / "make-package.py"
 
 

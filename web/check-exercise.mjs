@@ -1,0 +1,21 @@
+// Checks an exercise file with the page's own core before a page is built from it: prints each
+// of the loader's faults, "FILE: where: what", and exits with 1 if there is any.
+// Usage: node check-exercise.mjs CORE_JS EXERCISE_JSON
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
+
+const [corePath, exercisePath] = process.argv.slice(2);
+const createExerciseCore = createRequire(import.meta.url)(resolve(corePath));
+const core = await createExerciseCore();
+let text;
+try {
+  text = readFileSync(exercisePath, 'utf8');
+} catch (failure) {
+  console.error(`${exercisePath}: cannot read it: ${failure.message}`);
+  process.exit(1);
+}
+const faults = core.load(text);
+for (const fault of faults)
+  console.error(`${exercisePath}: ${fault}`);
+process.exit(faults.length > 0 ? 1 : 0);
