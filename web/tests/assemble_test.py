@@ -147,6 +147,20 @@ class Command(PolicyMatches):
             self.assertIn("no page written", run.stderr)
             self.assertEqual(list(folder.iterdir()), [faulty])
 
+    def test_a_missing_picture_is_named_and_no_page_written(self):
+        with tempfile.TemporaryDirectory() as work:
+            folder = pathlib.Path(work)
+            exercise = folder / "coeur.json"
+            exercise.write_bytes(HEART.read_bytes())
+            for picture in json.loads(HEART.read_text(encoding="utf-8"))["pictures"][1:]:
+                (folder / picture).write_bytes((HEART.parent / picture).read_bytes())
+            output = folder / "page.html"
+            run = self.run_with_core(self.core, output, exercise)
+            self.assertNotEqual(run.returncode, 0)
+            self.assertIn(f'{exercise}: pictures[0]: "heart.svg" is not beside the exercise file',
+                          run.stderr)
+            self.assertFalse(output.exists())
+
     def test_an_oversized_page_is_not_written(self):
         oversized = STAND_IN_CORE + "//" + "x" * assemble.LIMIT
         with tempfile.TemporaryDirectory() as work:
