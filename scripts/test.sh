@@ -65,8 +65,9 @@ else
     fi
 fi
 
-# The rules and design compiled to WebAssembly, which must give the native build's results;
-# in the whole run, also the browser page in Chromium, Firefox and WebKit, and its SCORM package.
+# The rules and the exercise loader compiled to WebAssembly, which must give the native build's
+# results; in the whole run, also the browser page in Chromium, Firefox and WebKit, its SCORM
+# package, and the flower's page (an exercise of a teacher's own) in Chromium.
 echo "== The rules for the browser page (WebAssembly), against the native build =="
 cmake --preset web >/dev/null
 cmake --build --preset web
