@@ -48,7 +48,8 @@ def font_subset(ttf):
 
 def installed_font(family):
     """The file of the installed font of that family, as fontconfig finds it."""
-    found = subprocess.run(["fc-match", "--format=%{family}\n%{file}", f"{family}:style=Book"],
+    pattern = f"{family}:weight=regular:slant=roman"
+    found = subprocess.run(["fc-match", "--format=%{family}\n%{file}", pattern],
                            capture_output=True, text=True, check=True).stdout.split("\n")
     if family not in found[0].split(","):
         sys.exit(f"assemble.py: the exercise's font, {family}, is not installed")

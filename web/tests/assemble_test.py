@@ -161,6 +161,21 @@ class Command(PolicyMatches):
                           run.stderr)
             self.assertFalse(output.exists())
 
+    def test_a_font_not_installed_stops_the_build(self):
+        exercise = json.loads(HEART.read_text(encoding="utf-8"))
+        exercise["font"]["family"] = "Nowhere Sans"
+        with tempfile.TemporaryDirectory() as work:
+            folder = pathlib.Path(work)
+            for picture in exercise["pictures"]:
+                (folder / picture).write_bytes((HEART.parent / picture).read_bytes())
+            missing = folder / "missing.json"
+            missing.write_text(json.dumps(exercise), encoding="utf-8")
+            output = folder / "page.html"
+            run = self.run_assemble(STAND_IN_CORE, output, missing)
+            self.assertNotEqual(run.returncode, 0)
+            self.assertIn("the exercise's font, Nowhere Sans, is not installed", run.stderr)
+            self.assertFalse(output.exists())
+
     def test_an_oversized_page_is_not_written(self):
         oversized = STAND_IN_CORE + "//" + "x" * assemble.LIMIT
         with tempfile.TemporaryDirectory() as work:
