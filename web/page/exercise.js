@@ -112,8 +112,9 @@
     label.className = "label";
     label.classList.toggle("wrap", element.wordWrap === true);
     label.classList.toggle("centred", element.centred === true);
-    label.textContent =
-      element.instruction === undefined ? element.text ?? "" : exercise.instructions.lines[element.instruction];
+    label.textContent = element.instruction === undefined
+      ? element.text ?? ""
+      : exercise.instructions.lines[element.instruction];
     return label;
   }
 
@@ -269,7 +270,8 @@
   instructions.querySelector("p").textContent = exercise.instructions.lines.join("\n");
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
-  instructions.addEventListener("close", () => boxes[0].focus());
+  // Closing them leads to the first stop of the exercise's tab order.
+  instructions.addEventListener("close", () => focusable[0].focus());
   // A line above the exercise, from the platform the page runs in; the instructions' dialog is
   // described by it too, so a screen reader reads it as the dialog opens.
   const notify = (line) => {
