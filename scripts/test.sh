@@ -65,9 +65,10 @@ else
     fi
 fi
 
-# The rules and the exercise loader compiled to WebAssembly, which must give the native build's
-# results; in the whole run, also the browser page in Chromium, Firefox and WebKit, its SCORM
-# package, and the flower's page (an exercise of a teacher's own) in Chromium.
+# The page's core (the rules) and the tools (the exercise loader) compiled to WebAssembly; the
+# core must give the native build's results. In the whole run, also the browser page in
+# Chromium, Firefox and WebKit, its SCORM package, and the flower's page (an exercise of a
+# teacher's own) in Chromium.
 echo "== The rules for the browser page (WebAssembly), against the native build =="
 cmake --preset web >/dev/null
 cmake --build --preset web

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser edition of an exercise file: installs what is missing, compiles the core
-# with emscripten, checks the file with it and assembles one self-contained page (the exercise,
+# Builds the browser edition of an exercise file: installs what is missing, compiles the core and
+# the tools (the exercise loader) with emscripten, checks the file with the tools and assembles one self-contained page (the exercise,
 # the core's wasm, the pictures beside the file, the font, the style and the script inlined),
 # then the page's SCORM 1.2 package for Moodle and other platforms. Prints the paths of both.
 #   web.sh                      the heart: build/web/legender-schema.html and
@@ -33,7 +33,8 @@ page="$root/build/web/$name.html"
 package="$root/build/web/$name-scorm12.zip"
 # What an earlier build left is not taken for this one's.
 rm -f "$page" "$package"
-python3 "$root/web/assemble.py" "$root/build/web-core/web/exercise-core.js" "$exercise" "$page"
+python3 "$root/web/assemble.py" "$root/build/web-core/web/exercise-core.js" \
+    "$root/build/web-core/web/exercise-tools.js" "$exercise" "$page"
 echo "$page"
 
 python3 "$root/web/scorm/make-package.py" "$page" "$package"

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Assembles the page of an exercise file into one self-contained HTML file.
 
-The core checks the file first: a faulty one stops the assembly with the loader's faults, and no
-page is written. Into web/page/index.html go the exercise's title, the style, the exercise file
+The exercise loader (the tools module, which the page does not carry) checks the file first: a
+faulty one stops the assembly with the loader's faults, and no page is written. Into web/page/index.html go the exercise's title, the style, the exercise file
 itself (a data block), the font the file names as a WOFF2 subset (a data block), the pictures the
 file lists (the SVGs beside it) as inline SVG, the core module (its wasm inlined), the platform
 hooks (scorm.js) and the page's script. A Content-Security-Policy allows exactly these inline
 parts, by their hashes, and forbids every connection, even to a data: URL.
 
-Usage: assemble.py CORE_JS EXERCISE_JSON OUTPUT_HTML [FONT_FILE]
+Usage: assemble.py CORE_JS TOOLS_JS EXERCISE_JSON OUTPUT_HTML [FONT_FILE]
 (without FONT_FILE, fontconfig's file for the exercise's font family, which must be installed)
 """
 
@@ -56,9 +56,9 @@ def installed_font(family):
     return pathlib.Path(found[1])
 
 
-def check_exercise(core, exercise):
-    """Stops with the loader's faults, as the page's own core finds them."""
-    check = subprocess.run(["node", str(SOURCE / "check-exercise.mjs"), str(core), str(exercise)],
+def check_exercise(tools, exercise):
+    """Stops with the loader's faults."""
+    check = subprocess.run(["node", str(SOURCE / "check-exercise.mjs"), str(tools), str(exercise)],
                            capture_output=True, text=True)
     if check.returncode != 0:
         sys.exit(check.stderr.rstrip() + "\nassemble.py: a faulty exercise file; no page written")
@@ -147,15 +147,15 @@ def write_atomically(output, data):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
-    core, exercise, output = (pathlib.Path(argument) for argument in sys.argv[1:4])
+    core, tools, exercise, output = (pathlib.Path(argument) for argument in sys.argv[1:5])
     page = SOURCE / "page"
 
-    check_exercise(core, exercise)
+    check_exercise(tools, exercise)
     text = exercise.read_text(encoding="utf-8")
     described = json.loads(text)
-    font = pathlib.Path(sys.argv[4]) if len(sys.argv) == 5 else installed_font(
+    font = pathlib.Path(sys.argv[5]) if len(sys.argv) == 6 else installed_font(
         described["font"]["family"])
     parts = {
         "TITLE": html.escape(described["title"]),

@@ -1,14 +1,16 @@
 // The exercise's rules for the browser page: a plain C interface that core-api.js wraps into
-// JavaScript functions. The page hands over its exercise file, which the loader checks; the
-// rules then run over that exercise's key. Answers and keywords cross as UTF-16 code units with
-// their length, so a lone surrogate or a NUL in an answer reaches the rules exactly as typed;
-// the file crosses as its UTF-8 bytes, and results that are more than one text cross as JSON.
-#include "exerciseloader.h"
+// JavaScript functions. The page's exercise file was checked when the page was built, so the
+// page reads it with the browser's JSON.parse and hands over its key piece by piece; the rules
+// then run over that key. No JSON is read here, which keeps the module small. Answers and
+// keywords cross as UTF-16 code units with their length, so a lone surrogate or a NUL in an
+// answer reaches the rules exactly as typed; results that are more than one text cross as JSON.
+#include "answerkey.h"
 #include "jsonnumber.h"
 #include "scoring.h"
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,12 +19,11 @@
 
 namespace {
 
-// The last result, which core_result() (or core_result_utf8()) points to until the next call.
+// The last result, which core_result() points to until the next call.
 std::u16string g_result;
-std::string g_result_utf8;
 
-// The exercise loaded last; none until a file loads whole.
-std::optional<exercise::Exercise> g_exercise;
+// The key handed over last; none until core_new_key().
+std::optional<rules::Scoring> g_key;
 
 // The texts of the next marking: one answer a box, one keyword an arrow, the decimal separator.
 std::vector<std::u16string> g_marking;
@@ -38,18 +39,24 @@ int result(std::u16string text)
     return int(g_result.size());
 }
 
-const rules::BoxKey *box_key(int box)
+rules::BoxKey *box_key(int box)
 {
-    if (!g_exercise || box < 0 || std::size_t(box) >= g_exercise->scoring.boxes.size())
+    if (!g_key || box < 0 || std::size_t(box) >= g_key->boxes.size())
         return nullptr;
-    return &g_exercise->scoring.boxes[std::size_t(box)];
+    return &g_key->boxes[std::size_t(box)];
 }
 
-const rules::ArrowKey *arrow_key(int arrow)
+rules::ArrowKey *arrow_key(int arrow)
 {
-    if (!g_exercise || arrow < 0 || std::size_t(arrow) >= g_exercise->scoring.arrows.size())
+    if (!g_key || arrow < 0 || std::size_t(arrow) >= g_key->arrows.size())
         return nullptr;
-    return &g_exercise->scoring.arrows[std::size_t(arrow)];
+    return &g_key->arrows[std::size_t(arrow)];
+}
+
+// A direction's number, as the arrow lists them; 0 for none of them.
+std::size_t direction_number(const rules::ArrowKey &arrow, int number)
+{
+    return number >= 0 && std::size_t(number) < arrow.directions.size() ? std::size_t(number) : 0;
 }
 
 class Json
@@ -123,30 +130,58 @@ EMSCRIPTEN_KEEPALIVE const char16_t *core_result()
     return g_result.data();
 }
 
-EMSCRIPTEN_KEEPALIVE const char *core_result_utf8()
+// Starts a new key: that many boxes, accepting nothing yet, and that many arrows, with no
+// direction yet. The functions below fill it in.
+EMSCRIPTEN_KEEPALIVE void core_new_key(int boxes, int arrows)
 {
-    return g_result_utf8.data();
+    g_key.emplace();
+    g_key->boxes.resize(std::size_t(std::max(boxes, 0)));
+    g_key->arrows.resize(std::size_t(std::max(arrows, 0)));
+    g_marking.assign(g_key->boxes.size() + g_key->arrows.size() + 1, {});
 }
 
-// Loads an exercise from its file's UTF-8 text. Gives the number of faults: with none, the
-// exercise is loaded; otherwise none is, and core_result_utf8() holds the faults, a line each.
-EMSCRIPTEN_KEEPALIVE int core_load(const char *json, int length)
+// One of the box's accepted answers as the file writes it: it is normalised here, as the
+// loader does, so the answer typed and the answer accepted compare alike.
+EMSCRIPTEN_KEEPALIVE void core_add_answer(int box, int half, const char16_t *answer, int length)
 {
-    exercise::Loaded loaded =
-        exercise::load_exercise(length > 0 ? std::string_view(json, std::size_t(length)) : "");
-    g_exercise = std::move(loaded.exercise);
-    g_marking.clear();
-    g_result_utf8.clear();
-    for (const exercise::LoadError &error : loaded.errors)
-        g_result_utf8 += error.text() + '\n';
-    if (g_exercise)
-        g_marking.resize(g_exercise->scoring.boxes.size() + g_exercise->scoring.arrows.size() + 1);
-    return int(loaded.errors.size());
+    if (rules::BoxKey *key = box_key(box))
+        (half ? key->half : key->full).push_back(rules::normalise(text_of(answer, length)));
 }
 
-EMSCRIPTEN_KEEPALIVE int core_result_utf8_length()
+// The arrow's next direction, in the order a click turns through them.
+EMSCRIPTEN_KEEPALIVE void core_add_direction(int arrow, const char16_t *keyword, int length)
 {
-    return int(g_result_utf8.size());
+    if (rules::ArrowKey *key = arrow_key(arrow)) {
+        rules::Direction direction;
+        direction.keyword = text_of(keyword, length);
+        key->directions.push_back(std::move(direction));
+    }
+}
+
+// The numbers, among the arrow's directions, of the one it starts at and of the one that scores.
+EMSCRIPTEN_KEEPALIVE void core_set_arrow(int arrow, int initial, int scoring)
+{
+    if (rules::ArrowKey *key = arrow_key(arrow)) {
+        key->initial = direction_number(*key, initial);
+        key->scoring = direction_number(*key, scoring);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void core_set_scale(int scale, int outOf)
+{
+    if (g_key) {
+        g_key->scheme.scale = scale;
+        g_key->scheme.outOf = outOf;
+    }
+}
+
+// The wording of the points' caption (caption 0) or of the mark's (caption 1).
+EMSCRIPTEN_KEEPALIVE void core_set_caption(int caption, const char16_t *wording, int length)
+{
+    if (!g_key)
+        return;
+    rules::MarkingScheme &scheme = g_key->scheme;
+    (caption == 0 ? scheme.pointsCaption : scheme.markCaption).assign(text_of(wording, length));
 }
 
 EMSCRIPTEN_KEEPALIVE int core_normalise(const char16_t *raw, int length)
@@ -184,9 +219,9 @@ EMSCRIPTEN_KEEPALIVE void core_set_marking_text(int slot, const char16_t *text, 
 // The marking of the texts set, as JSON: points, mark, fullyCorrect, pointsCaption, markCaption.
 EMSCRIPTEN_KEEPALIVE int core_mark()
 {
-    if (!g_exercise)
+    if (!g_key)
         return result({});
-    const rules::Scoring &scoring = g_exercise->scoring;
+    const rules::Scoring &scoring = *g_key;
     const std::vector<std::u16string_view> texts(g_marking.begin(), g_marking.end());
     const std::span<const std::u16string_view> all(texts);
     const rules::MarkingResult marked = rules::mark_exercise(

@@ -28,28 +28,26 @@ function resultText(length) {
 
 let counts = { boxes: 0, arrows: 0 };
 
-// Loads the exercise from its file's text, and gives the loader's faults, a text each: none
-// when the exercise loaded whole. The rules below then follow that exercise's key.
-Module['load'] = (fileText) => {
-  const bytes = new TextEncoder().encode(String(fileText));
-  const address = Module._malloc(bytes.length + 1);
-  let faults;
-  try {
-    HEAPU8.set(bytes, address);
-    faults = Module._core_load(address, bytes.length);
-  } finally {
-    Module._free(address);
-  }
-  if (faults > 0) {
-    counts = { boxes: 0, arrows: 0 };
-    const first = Module._core_result_utf8();
-    const text = new TextDecoder().decode(
-      HEAPU8.slice(first, first + Module._core_result_utf8_length()));
-    return text.split('\n').filter((line) => line !== '');
-  }
-  const exercise = JSON.parse(fileText);
-  counts = { boxes: exercise.boxes.length, arrows: exercise.arrows.length };
-  return [];
+// Hands over the key of an exercise, as JSON.parse reads its file (checked when the page was
+// built): the boxes' accepted answers, the arrows' directions, the marking's scale and wording.
+// The rules below then follow that key.
+Module['setKey'] = ({ boxes, arrows, marking }) => {
+  Module._core_new_key(boxes.length, arrows.length);
+  boxes.forEach((box, number) => {
+    [box.full, box.half].forEach((answers, half) => answers.forEach((answer) =>
+      withText(answer, (text, length) => Module._core_add_answer(number, half, text, length))));
+  });
+  arrows.forEach((arrow, number) => {
+    const keywords = arrow.directions.map((direction) => direction.keyword);
+    keywords.forEach((keyword) =>
+      withText(keyword, (text, length) => Module._core_add_direction(number, text, length)));
+    Module._core_set_arrow(number, keywords.indexOf(arrow.initial),
+                           keywords.indexOf(arrow.scoring));
+  });
+  Module._core_set_scale(marking.scale, marking.outOf);
+  [marking.pointsCaption, marking.markCaption].forEach((wording, caption) =>
+    withText(wording, (text, length) => Module._core_set_caption(caption, text, length)));
+  counts = { boxes: boxes.length, arrows: arrows.length };
 };
 Module['normalise'] = (raw) => resultText(withText(raw, Module._core_normalise));
 Module['classify'] = (box, normalised) =>

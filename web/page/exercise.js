@@ -1,6 +1,6 @@
-// The exercise page: draws the window its exercise file describes (the data block "exercise"),
-// and asks the core, which loads and checks that file, for every rule (the arrows' turns, the
-// marking). Nothing is stored and nothing is sent.
+// The exercise page: draws the window its exercise file describes (the data block "exercise",
+// checked when the page was built), hands the file's key to the core and asks it for every rule
+// (the arrows' turns, the marking). Nothing is stored and nothing is sent.
 "use strict";
 
 (async () => {
@@ -18,11 +18,9 @@
     new FontFace("Exercise Sans", Uint8Array.from(font, (character) => character.charCodeAt(0))),
   );
 
-  const fileText = document.getElementById("exercise").textContent;
+  const exercise = JSON.parse(document.getElementById("exercise").textContent);
   const core = await createExerciseCore();
-  const faults = core.load(fileText);
-  if (faults.length > 0) throw new Error("The exercise file is faulty:\n" + faults.join("\n"));
-  const exercise = JSON.parse(fileText);
+  core.setKey(exercise);
   const { width, height } = exercise.window;
 
   // A picture's symbol is named after its file: "heart.svg" is #picture-heart.

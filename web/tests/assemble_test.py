@@ -3,7 +3,7 @@
 page's own scripts and styles, the exercise file goes in whole, and a page over its size limit or
 from a faulty exercise file is not written at all.
 
-Usage: assemble_test.py CORE_JS (the real core, which checks the faulty file)
+Usage: assemble_test.py TOOLS_JS (the real tools module, whose loader checks the faulty file)
 """
 
 import base64
@@ -20,8 +20,10 @@ import unittest
 WEB = pathlib.Path(__file__).resolve().parents[1]
 ASSEMBLE = WEB / "assemble.py"
 HEART = WEB.parent / "exercises" / "coeur" / "coeur.json"
-# A stand-in core: a module whose check finds no fault, so any exercise file goes through.
-STAND_IN_CORE = "module.exports = () => ({ load: () => [] });"
+# A stand-in core, which the page carries but the assembly never runs.
+STAND_IN_CORE = "createExerciseCore();"
+# Stand-in tools: a module whose check finds no fault, so any exercise file goes through.
+STAND_IN_TOOLS = "module.exports = () => ({ check: () => [] });"
 # Loaded as a module without leaving its bytecode in the source tree.
 sys.dont_write_bytecode = True
 _spec = importlib.util.spec_from_file_location("assemble", ASSEMBLE)
@@ -85,19 +87,22 @@ class Fill(PolicyMatches):
 
 class Command(PolicyMatches):
     """assemble.py as the build runs it, on the real template and the heart's file, with a
-    stand-in core or the real one."""
+    stand-in core, and stand-in tools or the real ones."""
 
-    core = None
+    tools = None
 
-    def run_assemble(self, core_text, output, exercise=HEART):
+    def run_assemble(self, core_text, output, exercise=HEART, tools=None):
         with tempfile.TemporaryDirectory() as work:
             core = pathlib.Path(work) / "core.js"
             core.write_text(core_text, encoding="utf-8")
-            return self.run_with_core(core, output, exercise)
+            if tools is None:
+                tools = pathlib.Path(work) / "tools.js"
+                tools.write_text(STAND_IN_TOOLS, encoding="utf-8")
+            return subprocess.run([sys.executable, str(ASSEMBLE), str(core), str(tools),
+                                   str(exercise), str(output)], capture_output=True, text=True)
 
-    def run_with_core(self, core, output, exercise=HEART):
-        return subprocess.run([sys.executable, str(ASSEMBLE), str(core), str(exercise),
-                               str(output)], capture_output=True, text=True)
+    def run_with_tools(self, output, exercise):
+        return self.run_assemble(STAND_IN_CORE, output, exercise, self.tools)
 
     def test_writes_the_page_with_a_policy_for_its_own_scripts(self):
         with tempfile.TemporaryDirectory() as work:
@@ -106,6 +111,8 @@ class Command(PolicyMatches):
             self.assertEqual(run.returncode, 0, run.stderr)
             html = output.read_text(encoding="utf-8")
             self.assertIn(f"<script>{STAND_IN_CORE} {PLACEHOLDER_NAMES}</script>", html)
+            # The loader checks the file at build time; the page carries the core alone.
+            self.assertNotIn(STAND_IN_TOOLS, html)
             self.assert_policy_names_every_script_and_style(html)
             self.assertEqual(sorted(path.name for path in output.parent.iterdir()), ["page.html"])
 
@@ -140,7 +147,7 @@ class Command(PolicyMatches):
             faulty = folder / "faulty.json"
             faulty.write_text(json.dumps(exercise), encoding="utf-8")
             output = folder / "page.html"
-            run = self.run_with_core(self.core, output, faulty)
+            run = self.run_with_tools(output, faulty)
             self.assertNotEqual(run.returncode, 0)
             self.assertIn(f"{faulty}: title: missing", run.stderr)
             self.assertIn(f"{faulty}: boxes[3].full:", run.stderr)
@@ -155,7 +162,7 @@ class Command(PolicyMatches):
             for picture in json.loads(HEART.read_text(encoding="utf-8"))["pictures"][1:]:
                 (folder / picture).write_bytes((HEART.parent / picture).read_bytes())
             output = folder / "page.html"
-            run = self.run_with_core(self.core, output, exercise)
+            run = self.run_with_tools(output, exercise)
             self.assertNotEqual(run.returncode, 0)
             self.assertIn(f'{exercise}: pictures[0]: "heart.svg" is not beside the exercise file',
                           run.stderr)
@@ -198,5 +205,5 @@ class Command(PolicyMatches):
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    Command.core = pathlib.Path(sys.argv[1]).resolve()
+    Command.tools = pathlib.Path(sys.argv[1]).resolve()
     unittest.main(argv=sys.argv[:1], verbosity=2)

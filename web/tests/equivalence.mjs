@@ -1,7 +1,7 @@
-// Runs every case the native rules wrote (one JSON object a line) through the WebAssembly
-// module, loaded with the heart's exercise file as the page loads it, and compares each result
-// field by field: normalise and classify box by box, flip and isCorrect arrow by arrow, then the
-// whole marking with the case's decimal separator.
+// Runs every case the native rules wrote (one JSON object a line) through the page's WebAssembly
+// core, handed the heart's key as the page hands it over (its file read by JSON.parse), and
+// compares each result field by field: normalise and classify box by box, flip and isCorrect
+// arrow by arrow, then the whole marking with the case's decimal separator.
 // Usage: node equivalence.mjs exercise-core.js coeur.json cases.jsonl
 import { createReadStream, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -10,11 +10,7 @@ import { createInterface } from 'node:readline';
 const [modulePath, exercisePath, casesPath] = process.argv.slice(2);
 const createExerciseCore = createRequire(import.meta.url)(modulePath);
 const core = await createExerciseCore();
-const faults = core.load(readFileSync(exercisePath, 'utf8'));
-if (faults.length > 0) {
-  console.log(`${exercisePath}: ${faults.join('; ')}`);
-  process.exit(1);
-}
+core.setKey(JSON.parse(readFileSync(exercisePath, 'utf8')));
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 // A text can be a million characters long: a difference shows where it starts.
