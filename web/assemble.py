@@ -24,7 +24,7 @@ import sys
 import tempfile
 
 SOURCE = pathlib.Path(__file__).resolve().parent
-LIMIT = 256 * 1024
+LIMIT = 128 * 1024
 
 # The characters of the page's texts and of French typing: Latin-1, the ligatures œ and Œ, Ÿ
 # (the capital of ÿ), typographic quotes, apostrophes, dashes, the ellipsis, the narrow spaces
