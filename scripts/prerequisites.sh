@@ -49,7 +49,7 @@ WINDOWS_PACKAGES=(
 # top of the WebAssembly core. Its tests add the three browser engines, selenium for WebKit's
 # driver on the virtual X server, and npm for the pinned puppeteer-core and axe-core.
 WEB_PACKAGES=(
-    fonttools python3-brotli
+    fonttools python3-brotli fontconfig
 )
 WEB_TEST_PACKAGES=(
     chromium firefox-esr webkit2gtk-driver python3-selenium

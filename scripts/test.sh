@@ -68,8 +68,9 @@ if ! probes="$(QT_QPA_PLATFORM=offscreen "$startup/bench_startup" "$startup/prob
     exit 1
 fi
 
-# The rules compiled to WebAssembly against the native build, then the browser page in
-# Chromium, Firefox and WebKit, and its SCORM package.
+# The page's core (the rules) and the tools (the exercise loader) compiled to WebAssembly; the
+# core must give the native build's results. Then the browser page in Chromium, Firefox and
+# WebKit, its SCORM package, and the flower's page (an exercise of a teacher's own) in Chromium.
 cmake --workflow --preset web
 
 # The reliability gates (the README's section on them): the same suite under AddressSanitizer,

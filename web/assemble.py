@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Assembles the exercise page into one self-contained HTML file.
+"""Assembles the page of an exercise file into one self-contained HTML file.
 
-Into web/page/index.html go the style, the window's font as a WOFF2 subset (a data block), the
-pictures as inline SVG, the core module (its wasm inlined), the platform hooks (scorm.js) and the
-page's script. A Content-Security-Policy allows exactly these inline parts, by their hashes, and forbids
-every connection, even to a data: URL.
+The exercise loader (the tools module, which the page does not carry) checks the file first: a
+faulty one stops the assembly with the loader's faults, and no page is written. Into web/page/index.html go the exercise's title, the style, the exercise file
+itself (a data block), the font the file names as a WOFF2 subset (a data block), the pictures the
+file lists (the SVGs beside it) as inline SVG, the core module (its wasm inlined), the platform
+hooks (scorm.js) and the page's script. A Content-Security-Policy allows exactly these inline
+parts, by their hashes, and forbids every connection, even to a data: URL.
 
-Usage: assemble.py CORE_JS FONT_TTF OUTPUT_HTML
+Usage: assemble.py CORE_JS TOOLS_JS EXERCISE_JSON OUTPUT_HTML [FONT_FILE]
+(without FONT_FILE, fontconfig's file for the exercise's font family, which must be installed)
 """
 
 import base64
 import hashlib
+import html
+import json
 import os
 import pathlib
 import re
@@ -19,8 +24,6 @@ import sys
 import tempfile
 
 SOURCE = pathlib.Path(__file__).resolve().parent
-ROOT = SOURCE.parent
-PICTURES = ["heart", "up", "down", "gauche", "right", "up2", "down2"]
 LIMIT = 128 * 1024
 
 # The characters of the page's texts and of French typing: Latin-1, the ligatures œ and Œ, Ÿ
@@ -43,10 +46,35 @@ def font_subset(ttf):
         return woff2.read_bytes()
 
 
-def picture_symbol(name):
+def installed_font(family):
+    """The file of the installed font of that family, as fontconfig finds it."""
+    pattern = f"{family}:weight=regular:slant=roman"
+    found = subprocess.run(["fc-match", "--format=%{family}\n%{file}", pattern],
+                           capture_output=True, text=True, check=True).stdout.split("\n")
+    if family not in found[0].split(","):
+        sys.exit(f"assemble.py: the exercise's font, {family}, is not installed")
+    return pathlib.Path(found[1])
+
+
+def check_exercise(tools, exercise):
+    """Stops with the loader's faults."""
+    check = subprocess.run(["node", str(SOURCE / "check-exercise.mjs"), str(tools), str(exercise)],
+                           capture_output=True, text=True)
+    if check.returncode != 0:
+        sys.exit(check.stderr.rstrip() + "\nassemble.py: a faulty exercise file; no page written")
+
+
+def exercise_block(text):
+    """The exercise file as a data block's text: its every "<" written as an escape, which reads
+    back as the same JSON, so nothing in it can close the element early."""
+    return text.replace("<", "\\u003c")
+
+
+def picture_symbol(folder, file):
     """One picture as a <symbol>, its ids prefixed with its name so the pictures can share
     the page."""
-    svg = (ROOT / "assets" / f"{name}.svg").read_text(encoding="utf-8")
+    name = file.removesuffix(".svg")
+    svg = (folder / file).read_text(encoding="utf-8")
     svg = re.sub(r"<\?xml[^>]*\?>|<!--.*?-->", "", svg, flags=re.S)
     root = re.search(r"<svg\b([^>]*)>(.*)</svg>", svg, flags=re.S)
     view_box = re.search(r'viewBox="([^"]*)"', root.group(1)).group(1)
@@ -119,16 +147,24 @@ def write_atomically(output, data):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
-    core, ttf, output = (pathlib.Path(argument) for argument in sys.argv[1:])
+    core, tools, exercise, output = (pathlib.Path(argument) for argument in sys.argv[1:5])
     page = SOURCE / "page"
 
+    check_exercise(tools, exercise)
+    text = exercise.read_text(encoding="utf-8")
+    described = json.loads(text)
+    font = pathlib.Path(sys.argv[5]) if len(sys.argv) == 6 else installed_font(
+        described["font"]["family"])
     parts = {
+        "TITLE": html.escape(described["title"]),
+        "EXERCISE": exercise_block(text),
         "STYLE": (page / "style.css").read_text(encoding="utf-8"),
         # A data block, in base64, which the page's script hands to the browser as its first step.
-        "FONT": base64.b64encode(font_subset(ttf)).decode("ascii"),
-        "PICTURES": "".join(picture_symbol(name) for name in PICTURES),
+        "FONT": base64.b64encode(font_subset(font)).decode("ascii"),
+        "PICTURES": "".join(picture_symbol(exercise.parent, file)
+                            for file in described["pictures"]),
         # Nothing in a script may close its element early.
         "CORE": core.read_text(encoding="utf-8").replace("</script", "<\\/script"),
         # Talks to a SCORM platform, when there is one, through the hooks the page's script calls.

@@ -1,26 +1,32 @@
-// The exercise's rules and design for the browser page: a plain C interface that core-api.js
-// wraps into JavaScript functions. Texts cross as UTF-16 code units with their length, so a lone
-// surrogate or a NUL in an answer reaches the rules exactly as typed; results that are more than
-// one text cross as JSON.
-#include "design.h"
+// The exercise's rules for the browser page: a plain C interface that core-api.js wraps into
+// JavaScript functions. The page's exercise file was checked when the page was built, so the
+// page reads it with the browser's JSON.parse and hands over its key piece by piece; the rules
+// then run over that key. No JSON is read here, which keeps the module small. Answers and
+// keywords cross as UTF-16 code units with their length, so a lone surrogate or a NUL in an
+// answer reaches the rules exactly as typed; results that are more than one text cross as JSON.
+#include "answers.h"
 #include "jsonnumber.h"
-#include "marking.h"
+#include "scoring.h"
 
 #include <emscripten/emscripten.h>
 
-#include <array>
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // The last result, which core_result() points to until the next call.
 std::u16string g_result;
 
-// The texts of the next marking: nine answers, four keywords, the decimal separator.
-constexpr std::size_t SeparatorSlot = rules::BoxCount + rules::FlowArrowCount;
-std::array<std::u16string, SeparatorSlot + 1> g_marking;
+// The key handed over last; none until core_new_key().
+std::optional<rules::Scoring> g_key;
+
+// The texts of the next marking: one answer a box, one keyword an arrow, the decimal separator.
+std::vector<std::u16string> g_marking;
 
 std::u16string_view text_of(const char16_t *units, int length)
 {
@@ -33,9 +39,24 @@ int result(std::u16string text)
     return int(g_result.size());
 }
 
-bool is_arrow(int arrow)
+rules::BoxKey *box_key(int box)
 {
-    return arrow >= 0 && arrow < rules::FlowArrowCount;
+    if (!g_key || box < 0 || std::size_t(box) >= g_key->boxes.size())
+        return nullptr;
+    return &g_key->boxes[std::size_t(box)];
+}
+
+rules::ArrowKey *arrow_key(int arrow)
+{
+    if (!g_key || arrow < 0 || std::size_t(arrow) >= g_key->arrows.size())
+        return nullptr;
+    return &g_key->arrows[std::size_t(arrow)];
+}
+
+// A direction's number, as the arrow lists them; 0 for none of them.
+std::size_t direction_number(const rules::ArrowKey &arrow, int number)
+{
+    return number >= 0 && std::size_t(number) < arrow.directions.size() ? std::size_t(number) : 0;
 }
 
 class Json
@@ -78,13 +99,10 @@ public:
         return *this;
     }
 
-    Json &boolean(bool value) { return raw(value ? u"true" : u"false"); }
-
     // "name": as the start of an object member.
     Json &key(std::u16string_view name)
     {
-        if (!m_text.empty() && m_text.back() != u'{' && m_text.back() != u'[')
-            m_text += u',';
+        comma();
         text(name);
         m_text += u':';
         return *this;
@@ -103,55 +121,6 @@ private:
     std::u16string m_text;
 };
 
-std::u16string_view kind_name(design::Kind kind)
-{
-    switch (kind) {
-    case design::Kind::Picture:
-        return u"picture";
-    case design::Kind::Arrow:
-        return u"arrow";
-    case design::Kind::Line:
-        return u"line";
-    case design::Kind::Label:
-        return u"label";
-    case design::Kind::AutoSizeLabel:
-        return u"autoSizeLabel";
-    case design::Kind::AnswerBox:
-        return u"answerBox";
-    case design::Kind::Button:
-        return u"button";
-    }
-    return u"";
-}
-
-void write_element(Json &json, const design::Element &element)
-{
-    const bool arrow = element.kind == design::Kind::Arrow;
-    json.comma().raw(u"{");
-    json.key(u"name").text(element.name);
-    json.key(u"kind").text(kind_name(element.kind));
-    json.key(u"left").number(element.rect.left);
-    json.key(u"top").number(element.rect.top);
-    json.key(u"width").number(element.rect.width);
-    json.key(u"height").number(element.rect.height);
-    json.key(u"x1").number(element.line.x1);
-    json.key(u"y1").number(element.line.y1);
-    json.key(u"x2").number(element.line.x2);
-    json.key(u"y2").number(element.line.y2);
-    json.key(u"text").text(element.kind == design::Kind::Picture ? u"" : element.text);
-    json.key(u"spokenName").text(design::spoken_name(element));
-    json.key(u"pointSize").number(element.pointSize);
-    json.key(u"textColour").number(element.textColour);
-    json.key(u"backColour").number(element.backColour);
-    json.key(u"centred").boolean(element.centred);
-    json.key(u"wordWrap").boolean(element.wordWrap);
-    json.key(u"number").number(element.number);
-    json.key(u"picture").text(design::first_picture(element));
-    json.key(u"keyword")
-        .text(arrow ? rules::flow_arrow_rule(design::flow_arrow(element)).initial : u"");
-    json.raw(u"}");
-}
-
 } // namespace
 
 extern "C" {
@@ -161,6 +130,60 @@ EMSCRIPTEN_KEEPALIVE const char16_t *core_result()
     return g_result.data();
 }
 
+// Starts a new key: that many boxes, accepting nothing yet, and that many arrows, with no
+// direction yet. The functions below fill it in.
+EMSCRIPTEN_KEEPALIVE void core_new_key(int boxes, int arrows)
+{
+    g_key.emplace();
+    g_key->boxes.resize(std::size_t(std::max(boxes, 0)));
+    g_key->arrows.resize(std::size_t(std::max(arrows, 0)));
+    g_marking.assign(g_key->boxes.size() + g_key->arrows.size() + 1, {});
+}
+
+// One of the box's accepted answers as the file writes it: it is normalised here, as the
+// loader does, so the answer typed and the answer accepted compare alike.
+EMSCRIPTEN_KEEPALIVE void core_add_answer(int box, int half, const char16_t *answer, int length)
+{
+    if (rules::BoxKey *key = box_key(box))
+        (half ? key->half : key->full).push_back(rules::normalise(text_of(answer, length)));
+}
+
+// The arrow's next direction, in the order a click turns through them.
+EMSCRIPTEN_KEEPALIVE void core_add_direction(int arrow, const char16_t *keyword, int length)
+{
+    if (rules::ArrowKey *key = arrow_key(arrow)) {
+        rules::Direction direction;
+        direction.keyword = text_of(keyword, length);
+        key->directions.push_back(std::move(direction));
+    }
+}
+
+// The numbers, among the arrow's directions, of the one it starts at and of the one that scores.
+EMSCRIPTEN_KEEPALIVE void core_set_arrow(int arrow, int initial, int scoring)
+{
+    if (rules::ArrowKey *key = arrow_key(arrow)) {
+        key->initial = direction_number(*key, initial);
+        key->scoring = direction_number(*key, scoring);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void core_set_scale(int scale, int outOf)
+{
+    if (g_key) {
+        g_key->scheme.scale = scale;
+        g_key->scheme.outOf = outOf;
+    }
+}
+
+// The wording of the points' caption (caption 0) or of the mark's (caption 1).
+EMSCRIPTEN_KEEPALIVE void core_set_caption(int caption, const char16_t *wording, int length)
+{
+    if (!g_key)
+        return;
+    rules::MarkingScheme &scheme = g_key->scheme;
+    (caption == 0 ? scheme.pointsCaption : scheme.markCaption).assign(text_of(wording, length));
+}
+
 EMSCRIPTEN_KEEPALIVE int core_normalise(const char16_t *raw, int length)
 {
     return result(rules::normalise(text_of(raw, length)));
@@ -168,24 +191,25 @@ EMSCRIPTEN_KEEPALIVE int core_normalise(const char16_t *raw, int length)
 
 EMSCRIPTEN_KEEPALIVE int core_classify(int box, const char16_t *normalised, int length)
 {
-    return int(rules::classify(box, text_of(normalised, length)));
+    const rules::BoxKey *key = box_key(box);
+    return int(key ? rules::classify(*key, text_of(normalised, length)) : rules::Credit::None);
 }
 
 EMSCRIPTEN_KEEPALIVE int core_flip(int arrow, const char16_t *keyword, int length)
 {
-    if (!is_arrow(arrow))
-        return result({});
-    return result(std::u16string(
-        rules::flip(rules::AllFlowArrows[std::size_t(arrow)], text_of(keyword, length))));
+    const rules::ArrowKey *key = arrow_key(arrow);
+    return result(key ? std::u16string(rules::flip(*key, text_of(keyword, length)))
+                      : std::u16string());
 }
 
 EMSCRIPTEN_KEEPALIVE int core_is_correct(int arrow, const char16_t *keyword, int length)
 {
-    return is_arrow(arrow)
-           && rules::is_correct(rules::AllFlowArrows[std::size_t(arrow)], text_of(keyword, length));
+    const rules::ArrowKey *key = arrow_key(arrow);
+    return key && rules::is_correct(*key, text_of(keyword, length));
 }
 
-// Slot 0 to 8: an answer; 9 to 12: the keyword of Image2 to Image5; 13: the decimal separator.
+// With n boxes and m arrows: slot 0 to n-1, an answer; n to n+m-1, an arrow's keyword; n+m,
+// the decimal separator.
 EMSCRIPTEN_KEEPALIVE void core_set_marking_text(int slot, const char16_t *text, int length)
 {
     if (slot >= 0 && std::size_t(slot) < g_marking.size())
@@ -195,14 +219,14 @@ EMSCRIPTEN_KEEPALIVE void core_set_marking_text(int slot, const char16_t *text, 
 // The marking of the texts set, as JSON: points, mark, fullyCorrect, pointsCaption, markCaption.
 EMSCRIPTEN_KEEPALIVE int core_mark()
 {
-    std::array<std::u16string_view, rules::BoxCount> answers;
-    for (std::size_t box = 0; box < answers.size(); ++box)
-        answers[box] = g_marking[box];
-    std::array<std::u16string_view, rules::FlowArrowCount> keywords;
-    for (std::size_t arrow = 0; arrow < keywords.size(); ++arrow)
-        keywords[arrow] = g_marking[rules::BoxCount + arrow];
-    const rules::MarkingResult marked =
-        rules::mark_exercise(answers, keywords, g_marking[SeparatorSlot]);
+    if (!g_key)
+        return result({});
+    const rules::Scoring &scoring = *g_key;
+    const std::vector<std::u16string_view> texts(g_marking.begin(), g_marking.end());
+    const std::span<const std::u16string_view> all(texts);
+    const rules::MarkingResult marked = rules::mark_exercise(
+        scoring, all.first(scoring.boxes.size()),
+        all.subspan(scoring.boxes.size(), scoring.arrows.size()), texts.back());
 
     Json json;
     json.raw(u"{");
@@ -214,46 +238,6 @@ EMSCRIPTEN_KEEPALIVE int core_mark()
     json.raw(u"]");
     json.key(u"pointsCaption").text(marked.pointsCaption);
     json.key(u"markCaption").text(marked.markCaption);
-    json.raw(u"}");
-    return result(json.take());
-}
-
-// The window's design, as JSON.
-EMSCRIPTEN_KEEPALIVE int core_design()
-{
-    Json json;
-    json.raw(u"{");
-    json.key(u"width").number(design::Width);
-    json.key(u"height").number(design::Height);
-    json.key(u"title").text(design::WindowTitle);
-    json.key(u"instructionsTitle").text(design::InstructionsTitle);
-    json.key(u"instructions").raw(u"[");
-    json.comma().text(design::Instruction1).comma().text(design::Instruction2);
-    json.raw(u"]");
-    json.key(u"fontFamily").text(design::FontFamily);
-    json.key(u"defaultPointSize").number(design::DefaultPointSize);
-    json.key(u"defaultLineHeight").number(design::DefaultLineHeight);
-    json.key(u"leaderLineWidth").number(design::LeaderLineWidth);
-    json.key(u"background").number(design::Background);
-    json.key(u"highlightColour").number(rules::HighlightColour);
-    json.key(u"pointsScale").number(rules::PointsScale);
-    json.key(u"elements").raw(u"[");
-    for (const design::Element &element : design::elements())
-        write_element(json, element);
-    json.raw(u"]");
-    json.key(u"tabStops").raw(u"[");
-    for (const std::u16string_view name : design::tab_stops())
-        json.comma().text(name);
-    json.raw(u"]");
-    json.key(u"directions").raw(u"[");
-    for (const design::Direction &direction : design::directions()) {
-        json.comma().raw(u"{");
-        json.key(u"keyword").text(direction.keyword);
-        json.key(u"picture").text(direction.picture);
-        json.key(u"description").text(direction.description);
-        json.raw(u"}");
-    }
-    json.raw(u"]");
     json.raw(u"}");
     return result(json.take());
 }

@@ -1,5 +1,5 @@
-// The exercise's rules and design as JavaScript functions, over the module's C interface
-// (bindings.cpp). Added to the module object that createExerciseCore() resolves to.
+// The exercise's rules as JavaScript functions, over the module's C interface (bindings.cpp).
+// Added to the module object that createExerciseCore() resolves to.
 
 // Writes a text into the module's memory as UTF-16 units, unit for unit, for the call's length.
 function withText(text, call) {
@@ -26,8 +26,29 @@ function resultText(length) {
   return text;
 }
 
-let designed = null;
+let counts = { boxes: 0, arrows: 0 };
 
+// Hands over the key of an exercise, as JSON.parse reads its file (checked when the page was
+// built): the boxes' accepted answers, the arrows' directions, the marking's scale and wording.
+// The rules below then follow that key.
+Module['setKey'] = ({ boxes, arrows, marking }) => {
+  Module._core_new_key(boxes.length, arrows.length);
+  boxes.forEach((box, number) => {
+    [box.full, box.half].forEach((answers, half) => answers.forEach((answer) =>
+      withText(answer, (text, length) => Module._core_add_answer(number, half, text, length))));
+  });
+  arrows.forEach((arrow, number) => {
+    const keywords = arrow.directions.map((direction) => direction.keyword);
+    keywords.forEach((keyword) =>
+      withText(keyword, (text, length) => Module._core_add_direction(number, text, length)));
+    Module._core_set_arrow(number, keywords.indexOf(arrow.initial),
+                           keywords.indexOf(arrow.scoring));
+  });
+  Module._core_set_scale(marking.scale, marking.outOf);
+  [marking.pointsCaption, marking.markCaption].forEach((wording, caption) =>
+    withText(wording, (text, length) => Module._core_set_caption(caption, text, length)));
+  counts = { boxes: boxes.length, arrows: arrows.length };
+};
 Module['normalise'] = (raw) => resultText(withText(raw, Module._core_normalise));
 Module['classify'] = (box, normalised) =>
   withText(normalised, (text, length) => Module._core_classify(box, text, length));
@@ -35,17 +56,12 @@ Module['flip'] = (arrow, keyword) =>
   resultText(withText(keyword, (text, length) => Module._core_flip(arrow, text, length)));
 Module['isCorrect'] = (arrow, keyword) =>
   withText(keyword, (text, length) => Module._core_is_correct(arrow, text, length)) !== 0;
-// answers: nine texts by box number; keywords: those of Image2 to Image5.
+// answers: the boxes' texts by box number; keywords: the arrows', in the exercise's order.
 Module['markExercise'] = (answers, keywords, decimalSeparator) => {
-  const texts = [...Array(9).keys()].map((box) => answers[box] ?? '')
-    .concat([...Array(4).keys()].map((arrow) => keywords[arrow] ?? ''), [decimalSeparator]);
+  const texts = [...Array(counts.boxes).keys()].map((box) => answers[box] ?? '')
+    .concat([...Array(counts.arrows).keys()].map((arrow) => keywords[arrow] ?? ''),
+            [decimalSeparator]);
   texts.forEach((text, slot) =>
     withText(text, (address, length) => Module._core_set_marking_text(slot, address, length)));
   return JSON.parse(resultText(Module._core_mark()));
 };
-Module['design'] = () => {
-  designed ??= JSON.parse(resultText(Module._core_design()));
-  return designed;
-};
-Module['direction'] = (keyword) =>
-  Module['design']().directions.find((direction) => direction.keyword === keyword) ?? null;

@@ -10,8 +10,8 @@ namespace web {
 
 // A number as JSON text that parses back to the very same double, written by the rules' own
 // number text: the C library's printf would weigh more than the rest of the module. That text
-// holds at most two decimals, which is enough for the design's numbers, the points and the mark
-// (truncated to hundredths); any other number gives nothing rather than a rounded text.
+// holds at most two decimals, which is enough for the points and the mark (truncated to
+// hundredths); any other number gives nothing rather than a rounded text.
 inline std::optional<std::u16string> exact_json_number(double value)
 {
     const double magnitude = std::fabs(value);

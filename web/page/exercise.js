@@ -1,4 +1,5 @@
-// The exercise page: draws the window the core describes, and asks the core for every rule
+// The exercise page: draws the window its exercise file describes (the data block "exercise",
+// checked when the page was built), hands the file's key to the core and asks it for every rule
 // (the arrows' turns, the marking). Nothing is stored and nothing is sent.
 "use strict";
 
@@ -17,11 +18,23 @@
     new FontFace("Exercise Sans", Uint8Array.from(font, (character) => character.charCodeAt(0))),
   );
 
+  const exercise = JSON.parse(document.getElementById("exercise").textContent);
   const core = await createExerciseCore();
-  const design = core.design();
+  core.setKey(exercise);
+  const { width, height } = exercise.window;
 
-  const colour = (value) => "#" + value.toString(16).padStart(6, "0");
-  const pictureLink = (name) => "#picture-" + name;
+  // A picture's symbol is named after its file: "heart.svg" is #picture-heart.
+  const pictureLink = (file) => "#picture-" + file.replace(/\.svg$/, "");
+  // The box number of each answer box and the arrow number of each arrow, by element name.
+  const boxNumbers = new Map(exercise.boxes.map((box, number) => [box.element, number]));
+  const arrowNumbers = new Map(exercise.arrows.map((arrow, number) => [arrow.element, number]));
+
+  // The exercise's face, size, line height and background, for the style sheet.
+  const root = document.documentElement;
+  root.style.setProperty("--font-family", JSON.stringify(exercise.font.family));
+  root.style.setProperty("--font-size", exercise.font.size + "pt");
+  root.style.setProperty("--line-height", exercise.font.lineHeight + "px");
+  root.style.setProperty("--background", exercise.window.background);
 
   // The points and the mark are written with the separator of the browser's language (or of
   // its default one, where the language is no valid tag, as "C" from a bare system). Asked
@@ -37,16 +50,18 @@
     return numbers.formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? ".";
   }
 
+  // A rect of two numbers is a label that takes the size of its text.
   function place(node, element) {
-    node.style.left = element.left + "px";
-    node.style.top = element.top + "px";
-    if (element.kind !== "autoSizeLabel") {
-      node.style.width = element.width + "px";
-      node.style.height = element.height + "px";
+    const [left, top, width, height] = element.rect;
+    node.style.left = left + "px";
+    node.style.top = top + "px";
+    if (element.rect.length === 4) {
+      node.style.width = width + "px";
+      node.style.height = height + "px";
     }
   }
 
-  function picture(name, width, height) {
+  function picture(name, [, , width, height]) {
     const svg = document.createElementNS(svgNamespace, "svg");
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
     const use = document.createElementNS(svgNamespace, "use");
@@ -56,20 +71,22 @@
   }
 
   function line(element) {
-    // As the desktop draws them: a level or upright line covers exactly its end pixels, two
-    // wide; a slanted one is smoothed and reaches half a pixel past its end pixels' centres.
+    // As the desktop draws them: a level or upright line covers exactly its end pixels, the
+    // line width wide; a slanted one is smoothed and reaches half a pixel past its end pixels'
+    // centres.
     const svg = document.createElementNS(svgNamespace, "svg");
     svg.setAttribute("class", "line");
     svg.setAttribute("aria-hidden", "true");
-    svg.setAttribute("width", design.width);
-    svg.setAttribute("height", design.height);
+    svg.setAttribute("width", width);
+    svg.setAttribute("height", height);
     const shape = document.createElementNS(svgNamespace, "path");
-    const { x1, y1, x2, y2 } = element;
+    const [[x1, y1], [x2, y2]] = [element.from, element.to];
+    const pen = exercise.lineWidth;
     if (x1 === x2 || y1 === y2) {
       const left = Math.min(x1, x2);
       const top = Math.min(y1, y2);
-      const width = Math.abs(x2 - x1) + (y1 === y2 ? 1 : 2);
-      const height = Math.abs(y2 - y1) + (x1 === x2 ? 1 : 2);
+      const width = y1 === y2 ? Math.abs(x2 - x1) + 1 : pen;
+      const height = x1 === x2 ? Math.abs(y2 - y1) + 1 : pen;
       shape.setAttribute("d", `M${left} ${top}h${width}v${height}h${-width}z`);
     } else {
       const length = Math.hypot(x2 - x1, y2 - y1);
@@ -80,7 +97,7 @@
         `M${x1 + 0.5 - dx} ${y1 + 0.5 - dy}L${x2 + 0.5 + dx} ${y2 + 0.5 + dy}`,
       );
       shape.setAttribute("stroke", "#000");
-      shape.setAttribute("stroke-width", "2");
+      shape.setAttribute("stroke-width", String(pen));
     }
     svg.append(shape);
     svg.style.left = "0";
@@ -91,20 +108,21 @@
   function text(element) {
     const label = document.createElement("div");
     label.className = "label";
-    label.classList.toggle("wrap", element.wordWrap);
-    label.classList.toggle("centred", element.centred);
-    label.textContent = element.text;
+    label.classList.toggle("wrap", element.wordWrap === true);
+    label.classList.toggle("centred", element.centred === true);
+    label.textContent = element.instruction === undefined
+      ? element.text ?? ""
+      : exercise.instructions.lines[element.instruction];
     return label;
   }
 
   // One helper per kind of element, as the desktop builds its window.
   const arrows = [];
   const boxes = [];
-  let results = [];
-  let command = null;
+  const roles = new Map();
   const build = {
     picture(element) {
-      const svg = picture(element.picture, element.width, element.height);
+      const svg = picture(element.picture, element.rect);
       svg.setAttribute("class", "picture");
       if (element.spokenName) {
         svg.setAttribute("role", "img");
@@ -121,17 +139,19 @@
       // A neutral name: naming the vessel would give an answer away. The description says
       // where the arrow points now.
       button.setAttribute("aria-label", element.spokenName);
+      const number = arrowNumbers.get(element.name);
+      const { directions, initial } = exercise.arrows[number];
       const description = document.createElement("span");
-      description.id = "direction-" + element.number;
+      description.id = "direction-" + number;
       description.hidden = true;
       button.setAttribute("aria-describedby", description.id);
-      const svg = picture(element.picture, element.width, element.height);
+      const svg = picture(directions[0].picture, element.rect);
       svg.setAttribute("aria-hidden", "true");
       svg.setAttribute("focusable", "false");
       button.append(svg, description);
-      const arrow = { number: element.number, keyword: element.keyword, button, description };
+      const arrow = { number, keyword: initial, button, description };
       const show = () => {
-        const direction = core.direction(arrow.keyword);
+        const direction = directions.find((one) => one.keyword === arrow.keyword);
         svg.firstChild.setAttribute("href", pictureLink(direction.picture));
         description.textContent = direction.description;
       };
@@ -141,12 +161,11 @@
         arrow.keyword = core.flip(arrow.number, arrow.keyword);
         show();
       });
-      arrows[element.number] = arrow;
+      arrows[number] = arrow;
       return button;
     },
     line,
     label: text,
-    autoSizeLabel: text,
     answerBox(element) {
       const box = document.createElement("textarea");
       box.setAttribute("aria-label", element.spokenName);
@@ -164,15 +183,15 @@
           }
         }
       });
-      boxes[element.number] = box;
+      boxes[boxNumbers.get(element.name)] = box;
       return box;
     },
     button(element) {
-      command = document.createElement("button");
+      const command = document.createElement("button");
       command.type = "button";
       command.className = "command";
       command.textContent = element.text;
-      command.addEventListener("click", markExercise);
+      if (element.role === "finishButton") command.addEventListener("click", markExercise);
       return command;
     },
   };
@@ -184,30 +203,29 @@
       decimalSeparator(),
     );
     for (const number of result.fullyCorrect) {
-      boxes[number].style.backgroundColor = colour(design.highlightColour);
+      boxes[number].style.backgroundColor = exercise.marking.highlight;
     }
-    const [points, mark] = results;
-    points.textContent = result.pointsCaption;
-    mark.textContent = result.markCaption;
+    roles.get("pointsCaption").textContent = result.pointsCaption;
+    const mark = roles.get("markCaption");
+    if (mark) mark.textContent = result.markCaption;
     for (const arrow of arrows) arrow.button.disabled = true;
     for (const box of boxes) box.disabled = true;
     window.exerciseHooks?.marked?.({
       points: result.points,
       mark: result.mark,
-      pointsScale: design.pointsScale,
+      pointsScale: exercise.marking.scale,
     });
   }
 
   function fit() {
-    const root = document.documentElement;
-    const height = root.clientHeight - (notice.hidden ? 0 : notice.offsetHeight);
-    const scale = Math.min(root.clientWidth / design.width, height / design.height);
-    stage.style.width = design.width + "px";
-    stage.style.height = design.height + "px";
+    const room = root.clientHeight - (notice.hidden ? 0 : notice.offsetHeight);
+    const scale = Math.min(root.clientWidth / width, room / height);
+    stage.style.width = width + "px";
+    stage.style.height = height + "px";
     stage.style.transform = `scale(${scale})`;
-    document.documentElement.style.setProperty("--scale", scale);
-    frame.style.width = Math.floor(design.width * scale) + "px";
-    frame.style.height = Math.floor(design.height * scale) + "px";
+    root.style.setProperty("--scale", scale);
+    frame.style.width = Math.floor(width * scale) + "px";
+    frame.style.height = Math.floor(height * scale) + "px";
   }
 
   // Scaled before the stage is filled: reading the viewport's size then lays out an empty page,
@@ -216,41 +234,42 @@
   window.addEventListener("resize", fit);
 
   // Built from back to front; each element keeps its place in the stacking, while the page's
-  // order (Tab's and a screen reader's) is the design's tab stops, the arrows last.
+  // order (Tab's and a screen reader's) is the exercise's tab order.
   const nodes = new Map();
-  design.elements.forEach((element, index) => {
+  exercise.elements.forEach((element, index) => {
     const node = build[element.kind](element);
     if (element.kind !== "line") place(node, element);
     node.style.zIndex = index;
-    if (element.kind.endsWith("abel") || element.kind === "button") {
-      if (element.pointSize > 0) {
-        node.style.fontSize = element.pointSize + "pt";
+    if (element.kind === "label" || element.kind === "button") {
+      if (element.fontSize !== undefined) {
+        node.style.fontSize = element.fontSize + "pt";
         node.classList.add("caption");
       }
-      if (element.textColour !== 0) node.style.color = colour(element.textColour);
-      if (element.backColour !== 0) node.style.backgroundColor = colour(element.backColour);
+      if (element.colour !== undefined) node.style.color = element.colour;
+      if (element.background !== undefined) node.style.backgroundColor = element.background;
     }
+    if (element.role !== undefined) roles.set(element.role, node);
     nodes.set(element.name, node);
   });
   // The labels whose captions the marking writes are read out when they change.
-  results = ["Label1", "Label3"].map((name) => nodes.get(name));
-  for (const node of results) {
-    node.setAttribute("role", "status");
-    node.setAttribute("aria-atomic", "true");
+  for (const role of ["pointsCaption", "markCaption"]) {
+    roles.get(role)?.setAttribute("role", "status");
+    roles.get(role)?.setAttribute("aria-atomic", "true");
   }
-  const focusable = design.tabStops.map((name) => nodes.get(name));
+  const focusable = exercise.tabOrder.map((name) => nodes.get(name));
   for (const node of nodes.values()) {
     if (!focusable.includes(node)) stage.append(node);
   }
   stage.append(...focusable);
 
-  document.title = design.title;
-  document.querySelector(".heading").textContent = design.title;
-  instructions.querySelector("h2").textContent = design.instructionsTitle;
-  instructions.querySelector("p").textContent = design.instructions.join("\n");
+  document.title = exercise.title;
+  document.querySelector(".heading").textContent = exercise.title;
+  instructions.querySelector("h2").textContent = exercise.instructions.title;
+  instructions.querySelector("p").textContent = exercise.instructions.lines.join("\n");
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
-  instructions.addEventListener("close", () => boxes[0].focus());
+  // Closing them leads to the first stop of the exercise's tab order.
+  instructions.addEventListener("close", () => focusable[0].focus());
   // A line above the exercise, from the platform the page runs in; the instructions' dialog is
   // described by it too, so a screen reader reads it as the dialog opens.
   const notify = (line) => {

@@ -1,16 +1,16 @@
-// Runs every case the native rules wrote (one JSON object a line) through the WebAssembly
-// module, and compares each result field by field: normalise and classify box by box, flip and
-// isCorrect arrow by arrow, then the whole marking with the case's decimal separator.
-// Usage: node equivalence.mjs exercise-core.js cases.jsonl
-import { createReadStream } from 'node:fs';
+// Runs every case the native rules wrote (one JSON object a line) through the page's WebAssembly
+// core, handed the heart's key as the page hands it over (its file read by JSON.parse), and
+// compares each result field by field: normalise and classify box by box, flip and isCorrect
+// arrow by arrow, then the whole marking with the case's decimal separator.
+// Usage: node equivalence.mjs exercise-core.js coeur.json cases.jsonl
+import { createReadStream, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createInterface } from 'node:readline';
 
-const [modulePath, casesPath] = process.argv.slice(2);
+const [modulePath, exercisePath, casesPath] = process.argv.slice(2);
 const createExerciseCore = createRequire(import.meta.url)(modulePath);
 const core = await createExerciseCore();
-// The design as the page reads it first: the module refuses to write a number it would round.
-core.design();
+core.setKey(JSON.parse(readFileSync(exercisePath, 'utf8')));
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 // A text can be a million characters long: a difference shows where it starts.

@@ -1,7 +1,7 @@
 // The numbers the module hands to the page as JSON: each text parses back to the very same
 // double, and a number that would be rounded gives no text at all. Run in node.
 #include "jsonnumber.h"
-#include "marking.h"
+#include "scoring.h"
 
 #include <cmath>
 #include <cstdio>
@@ -47,7 +47,7 @@ void check_reads_back(double value)
 
 int check_all()
 {
-    // The design's numbers.
+    // Numbers as the page once received them: sizes, points, colours.
     check(0, u"0");
     check(-0.0, u"0");
     check(13.5, u"13.5");
@@ -60,10 +60,16 @@ int check_all()
     check(9.28, u"9.28");
     check(0.35, u"0.35");
     check(-0.5, u"-0.5");
-    // Every point count the exercise gives, and its mark.
-    for (int halves = 0; halves <= 2 * rules::PointsScale; ++halves) {
-        check_reads_back(halves / 2.0);
-        check_reads_back(rules::mark_out_of_ten(halves / 2.0));
+    // Every point count an exercise of up to 100 points gives, and its mark out of 10, 20 or
+    // 100.
+    for (int scale = 1; scale <= 100; ++scale) {
+        for (const int outOf : {10, 20, 100}) {
+            const rules::MarkingScheme scheme{scale, outOf, {}, {}};
+            for (int halves = 0; halves <= 2 * scale; ++halves) {
+                check_reads_back(halves / 2.0);
+                check_reads_back(rules::mark_out_of(scheme, halves / 2.0));
+            }
+        }
     }
     // Numbers that two decimals would round.
     check(0.125, std::nullopt);

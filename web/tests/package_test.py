@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The SCORM 1.2 package as a platform reads it: its manifest, its files and its launched page.
 
-Usage: package_test.py PACKAGE_ZIP PAGE_HTML
+Usage: package_test.py PACKAGE_ZIP PAGE_HTML [TITLE]
+(TITLE: the exercise's, which the manifest shows; the heart's without it)
 """
 
 import pathlib
@@ -14,7 +15,7 @@ import zipfile
 
 CP = "http://www.imsproject.org/xsd/imscp_rootv1p1p2"
 ADLCP = "http://www.adlnet.org/xsd/adlcp_rootv1p2"
-TITLE = "Légender un schéma — coupe du cœur"
+HEART_TITLE = "Légender un schéma"
 MAKE_PACKAGE = pathlib.Path(__file__).resolve().parents[1] / "scorm" / "make-package.py"
 
 
@@ -25,6 +26,7 @@ def tag(name):
 class Package(unittest.TestCase):
     zip_path = None
     page_path = None
+    title = HEART_TITLE
 
     @classmethod
     def setUpClass(cls):
@@ -54,7 +56,8 @@ class Package(unittest.TestCase):
         self.assertEqual(organizations.get("default"), organization.get("identifier"))
         items = list(organization.iter(tag("item")))
         self.assertEqual(len(items), 1)
-        self.assertEqual(items[0].findtext(tag("title")), TITLE)
+        self.assertEqual(organization.findtext(tag("title")), self.title)
+        self.assertEqual(items[0].findtext(tag("title")), self.title)
 
         resources = self.manifest.find(tag("resources")).findall(tag("resource"))
         self.assertEqual(len(resources), 1)
@@ -92,7 +95,9 @@ class Package(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    Package.zip_path, Package.page_path = (pathlib.Path(argument) for argument in sys.argv[1:])
+    Package.zip_path, Package.page_path = (pathlib.Path(argument) for argument in sys.argv[1:3])
+    if len(sys.argv) == 4:
+        Package.title = sys.argv[3]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,115 @@
+// A teacher's own exercise as a page: the small flower of fixtures/fleur (3 boxes, 1 arrow,
+// marked out of 4 and noted out of 20; its boxes are listed in another order than its tab order,
+// which starts at Case 1), built by assemble.py from its file, then played and
+// marked in Chromium as a pupil would, and found as a screen reader finds it. The expectations
+// are written out here, not read from the file.
+// Usage: node fixture.test.mjs PAGE.html SCREENSHOT_FOLDER
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { clickCentre, find, launchBrowser } from "./browsers.mjs";
+
+const [pagePath, screenshots] = process.argv.slice(2);
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core"), "utf8");
+mkdirSync(screenshots, { recursive: true });
+
+const box = (page, name) => find(page, name, "textbox");
+const button = (page, name) => find(page, name, "button");
+const description = async (page, handle) =>
+  (await page.accessibility.snapshot({ root: handle })).description;
+const captions = async (page) => {
+  const regions = await page.$$("::-p-aria([role=\"status\"])");
+  return Promise.all(regions.map((region) => region.evaluate((node) => node.textContent)));
+};
+const background = (handle) => handle.evaluate((node) => getComputedStyle(node).backgroundColor);
+
+async function openPage(browser, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(pathToFileURL(pagePath).href);
+  return page;
+}
+
+async function closeInstructions(page) {
+  const ok = await button(page, "OK");
+  await page.keyboard.press("Enter");
+  await ok.evaluate((node) => new Promise((resolve) => {
+    if (!node.closest("dialog").open) resolve();
+    else node.closest("dialog").addEventListener("close", resolve, { once: true });
+  }));
+}
+
+describe("chromium: the flower, a teacher's exercise, from its file", () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser("chromium", "fr-FR");
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it("opens with its own title and instructions, and goes through its own tab order", async () => {
+    const page = await openPage(browser, { width: 1024, height: 768 });
+    assert.equal(await page.title(), "Légender une fleur");
+    const dialog = await find(page, "À toi de jouer", "dialog");
+    assert.equal(
+      await dialog.evaluate((node) => node.querySelector("p").textContent),
+      "Écris le nom de chaque partie de la fleur.\nTourne la flèche dans le sens où monte la sève.",
+    );
+    await page.screenshot({ path: join(screenshots, "fleur-1024x768-instructions.png") });
+    await closeInstructions(page);
+    assert.deepEqual(await captions(page), ["4 points à gagner", ""]);
+    const picture = await page.waitForSelector("::-p-aria(Schéma d\\'une fleur)");
+    assert.equal((await page.accessibility.snapshot({ root: picture })).role, "image");
+    const stops = [["Case 1", "textbox"], ["Case 2", "textbox"], ["Case 3", "textbox"],
+      ["Flèche de la sève", "button"], ["Terminé", "button"]];
+    for (const [index, [name, role]] of stops.entries()) {
+      const handle = await find(page, name, role);
+      assert.equal(await handle.evaluate((node) => node === document.activeElement), true,
+        `stop ${index + 1}: ${name}`);
+      if (index + 1 < stops.length) await page.keyboard.press("Tab");
+    }
+    await page.evaluate(axeSource);
+    const results = await page.evaluate(() => window.axe.run(document));
+    assert.deepEqual(results.violations.map((violation) => violation.id), []);
+    await page.close();
+  });
+
+  it("turns its arrow between its two pictures and marks out of 4, noted out of 20", async () => {
+    const page = await openPage(browser, { width: 1280, height: 800 });
+    await closeInstructions(page);
+    for (const [name, answer] of [["Case 1", "Pétales"], ["Case 2", "feuile"],
+      ["Case 3", " branche"]]) {
+      await (await box(page, name)).click();
+      await page.keyboard.type(answer);
+    }
+    const arrow = await button(page, "Flèche de la sève");
+    const picture = () => arrow.evaluate((node) => node.querySelector("use").getAttribute("href"));
+    assert.equal(await description(page, arrow), "vers le bas");
+    assert.equal(await picture(), "#picture-descend");
+    await clickCentre(page, arrow);
+    assert.equal(await description(page, arrow), "vers le haut");
+    assert.equal(await picture(), "#picture-monte");
+    await clickCentre(page, arrow);
+    assert.equal(await description(page, arrow), "vers le bas");
+    await clickCentre(page, arrow);
+
+    await clickCentre(page, await button(page, "Terminé"));
+    await page.waitForFunction(
+      () => document.querySelector("[role=status]").textContent !== "4 points à gagner");
+    assert.deepEqual(await captions(page), ["2,5 sur 4", "Note : 12,5 / 20"]);
+    assert.equal(await background(await box(page, "Case 1")), "rgb(255, 227, 138)");
+    for (const name of ["Case 2", "Case 3"])
+      assert.equal(await background(await box(page, name)), "rgb(255, 255, 255)", name);
+    for (const name of ["Case 1", "Case 2", "Case 3"]) {
+      assert.equal(await (await box(page, name)).evaluate((node) => node.disabled), true, name);
+    }
+    assert.equal(await arrow.evaluate((node) => node.disabled), true);
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.screenshot({ path: join(screenshots, "fleur-1280x800-marked.png") });
+    await page.close();
+  });
+});
