@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <future>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -119,8 +120,8 @@ QLabel *createLabel(const exercise::Exercise &exercise, const Element &element, 
 
 } // namespace
 
-Form1::Form1(const exercise::Exercise &exercise, QWidget *parent)
-    : QWidget(parent), m_exercise(exercise)
+Form1::Form1(exercise::Exercise exercise, QWidget *parent)
+    : QWidget(parent), m_exercise(std::move(exercise))
 {
     // Pictures that still need decoding (a high-density screen's, or in a build without them
     // decoded) are the longest single step of the start-up: they are decoded on another core

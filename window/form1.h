@@ -24,7 +24,7 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(const exercise::Exercise &exercise, QWidget *parent = nullptr);
+    explicit Form1(exercise::Exercise exercise, QWidget *parent = nullptr);
     ~Form1() override;
 
     // The answer box of that number (its place in the exercise's boxes), or nullptr.
