@@ -43,8 +43,9 @@ echo "test-package: $(lintian --version) on $(basename "$changes"):" \
 # The program as shipped: built with the hardening flags, and stripped. Three of
 # hardening-check's checks cannot pass here, whatever the package does:
 # - fortify rewrites the calls whose buffer size the compiler knows; the program's only
-#   candidates are memcpy and memmove on sizes known when it runs (the C++ library's copies), so
-#   it may find none to rewrite: any other unprotected function fails;
+#   candidates are memcpy, memmove and memset on sizes known when it runs (the C++ library's
+#   copies, and its fills of containers sized by the exercise), so it may find none to rewrite:
+#   any other unprotected function fails;
 # - control-flow protection: it looks for the IBT/SHSTK note, which the linker keeps only when
 #   every object has it, and the C library's start files have none (no program of Debian 12 or
 #   13 has the note, /usr/bin/ls neither). Where dpkg-buildflags gives -fcf-protection (Debian
@@ -68,7 +69,7 @@ echo "test-package: hardening-check ${options[*]}:"
 sed 's/^/test-package:   /' <<<"$hardening_report"
 [ "$hardening_status" -eq 0 ] || fail "hardening-check finds a protection missing"
 unprotected="$(sed -n 's/^[[:space:]]*unprotected: //p' <<<"$hardening_report" |
-    grep -vxE 'memcpy|memmove' || true)"
+    grep -vxE 'memcpy|memmove|memset' || true)"
 [ -z "$unprotected" ] || fail "functions left unfortified: ${unprotected//$'\n'/ }"
 if [ "$architecture" = amd64 ] && [[ "$cxxflags" == *-fcf-protection* ]]; then
     landing_pads="$(objdump --disassemble "$program" | grep -c endbr64 || true)"
