@@ -1,21 +1,81 @@
 // The exercise tools as JavaScript functions, over the module's C interface (tools.cpp).
-// Added to the module object that createExerciseTools() resolves to.
+// Added to the module object that createExerciseTools() resolves to:
+//
+//   tools.check(fileText) -> [fault, ...]
+//     The loader's faults in an exercise file's text, a text each: none when the file is whole.
+//     Check a file before writing its page: the page's core reads it unchecked.
+//
+//   tools.writePage({template, style, core, scorm, script, font, exercise, pictures})
+//       -> Uint8Array (the page, UTF-8)
+//     template: web/page/index.html; style: web/page/style.css; core: the core module
+//     (exercise-core.js, its wasm inlined); scorm: web/page/scorm.js; script:
+//     web/page/exercise.js; font: the font's WOFF2 subset in base64; exercise: the exercise
+//     file's text; pictures: {"name.svg": its SVG text, ...} for every picture the file lists.
+//     Texts are strings; template, style, core, scorm, script and font may also be Uint8Arrays
+//     of UTF-8 bytes. Throws an Error saying what stopped it.
+//
+//   tools.writePackage(page, {manifestTemplate, licence, copyright}) -> Uint8Array (a zip)
+//     The SCORM 1.2 package of a page (a Uint8Array as writePage gives it, or a string):
+//     manifestTemplate: web/scorm/imsmanifest.xml; licence: LICENSE; copyright:
+//     debian/copyright. Throws an Error saying what stopped it.
+//
+// The same parts give the same bytes, in node at build time (web/build-page.mjs) as in a browser.
 
-// The loader's faults in an exercise file's text, a text each: none when the file is whole.
-Module['check'] = (fileText) => {
-  const bytes = new TextEncoder().encode(String(fileText));
+const toolsBytes = (value) =>
+  value instanceof Uint8Array ? value : new TextEncoder().encode(value === undefined ? '' : String(value));
+
+// Calls a C function with a text's bytes copied into the module's memory, freed after.
+const toolsWithBytes = (value, call) => {
+  const bytes = toolsBytes(value);
   const address = Module._malloc(bytes.length + 1);
-  let faults;
   try {
     HEAPU8.set(bytes, address);
-    faults = Module._tools_check(address, bytes.length);
+    return call(address, bytes.length);
   } finally {
     Module._free(address);
   }
+};
+
+const toolsResult = () => {
+  const first = Module._tools_result();
+  return HEAPU8.slice(first, first + Module._tools_result_length());
+};
+
+const toolsGive = (status) => {
+  const result = toolsResult();
+  if (status !== 0)
+    throw new Error(new TextDecoder().decode(result));
+  return result;
+};
+
+// Hands over parts first, first + 1, ... (tools.cpp numbers them); one left out is empty.
+const toolsSetParts = (first, texts) => texts.forEach((value, index) => {
+  toolsWithBytes(value, (address, length) => Module._tools_set_part(first + index, address, length));
+});
+
+Module['check'] = (fileText) => {
+  const faults = toolsWithBytes(fileText, (address, length) => Module._tools_check(address, length));
   if (faults === 0)
     return [];
-  const first = Module._tools_faults();
-  const text = new TextDecoder().decode(
-    HEAPU8.slice(first, first + Module._tools_faults_length()));
-  return text.split('\n').filter((line) => line !== '');
+  return new TextDecoder().decode(toolsResult()).split('\n').filter((line) => line !== '');
+};
+
+Module['writePage'] = (parts) => {
+  // (Named one by one: this emscripten's minifier loses destructured names.)
+  toolsSetParts(0, [parts.template, parts.style, parts.core, parts.scorm, parts.script,
+    parts.font, parts.exercise]);
+  const pictures = parts.pictures || {};
+  Module._tools_clear_pictures();
+  Object.keys(pictures).forEach((name) => {
+    toolsWithBytes(name, (nameAddress, nameLength) => toolsWithBytes(pictures[name],
+      (svgAddress, svgLength) =>
+        Module._tools_add_picture(nameAddress, nameLength, svgAddress, svgLength)));
+  });
+  return toolsGive(Module._tools_write_page());
+};
+
+Module['writePackage'] = (page, parts) => {
+  toolsSetParts(7, [parts.manifestTemplate, parts.licence, parts.copyright]);
+  return toolsGive(toolsWithBytes(page,
+    (address, length) => Module._tools_write_package(address, length)));
 };

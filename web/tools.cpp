@@ -1,43 +1,109 @@
-// The exercise file's loader for the tools that run before or beside the page (the build's check
-// of an exercise file), never in the page itself: the page's core takes a key already checked.
-// A plain C interface that tools-api.js wraps: the file crosses as its UTF-8 bytes, and the
-// faults come back as UTF-8 text, a line each.
+// The exercise tools, for what runs before or beside the page (the build's check of an exercise
+// file and its page's writing, a teacher's editor page), never in the page itself: the page's
+// core takes a key already checked. A plain C interface that tools-api.js wraps: texts cross as
+// their UTF-8 bytes, and what a call gives back stays in the module until the next call.
 #include "exerciseloader.h"
+#include "packagewriter.h"
+#include "pagewriter.h"
 
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// The faults of the last file checked, which tools_faults() points to until the next check.
-std::string g_faults;
+// What the last call gave: the faults found, a page, a package or what stopped its writing.
+std::string g_result;
+// The parts of the next page or package, as tools_set_part() hands them over.
+writer::PageParts g_page;
+writer::PackageParts g_package;
+std::array<std::string, 10> g_texts;
+
+std::string_view text(const char *bytes, int length)
+{
+    return length > 0 ? std::string_view(bytes, std::size_t(length)) : std::string_view();
+}
+
+int give(writer::Written written)
+{
+    g_result = written.ok() ? std::move(written.bytes) : std::move(written.error);
+    return written.ok() ? 0 : 1;
+}
 
 } // namespace
 
 extern "C" {
 
-// Loads an exercise from its file's UTF-8 text and gives the number of faults found.
+// Loads an exercise from its file's UTF-8 text and gives the number of faults found, a line
+// each in the result.
 EMSCRIPTEN_KEEPALIVE int tools_check(const char *json, int length)
 {
-    const exercise::Loaded loaded =
-        exercise::load_exercise(length > 0 ? std::string_view(json, std::size_t(length)) : "");
-    g_faults.clear();
+    const exercise::Loaded loaded = exercise::load_exercise(text(json, length));
+    g_result.clear();
     for (const exercise::LoadError &error : loaded.errors)
-        g_faults += error.text() + '\n';
+        g_result += error.text() + '\n';
     return int(loaded.errors.size());
 }
 
-EMSCRIPTEN_KEEPALIVE const char *tools_faults()
+// Hands over one part of the next page or package: 0 the page's template, 1 its style, 2 the
+// core, 3 scorm.js, 4 exercise.js, 5 the font in base64, 6 the exercise file, 7 the manifest's
+// template, 8 the licence, 9 the copyright. Gives 1 for another number.
+EMSCRIPTEN_KEEPALIVE int tools_set_part(int part, const char *bytes, int length)
 {
-    return g_faults.data();
+    if (part < 0 || part >= 10)
+        return 1;
+    g_texts[std::size_t(part)] = std::string(text(bytes, length));
+    return 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int tools_faults_length()
+EMSCRIPTEN_KEEPALIVE void tools_clear_pictures()
 {
-    return int(g_faults.size());
+    g_page.pictures.clear();
+}
+
+// Hands over one picture of the next page: its file name and its SVG text.
+EMSCRIPTEN_KEEPALIVE void tools_add_picture(const char *name, int nameLength, const char *svg,
+                                            int svgLength)
+{
+    g_page.pictures.insert_or_assign(std::string(text(name, nameLength)),
+                                     std::string(text(svg, svgLength)));
+}
+
+// Writes the page from the parts handed over: 0 and the page in the result, or 1 and what
+// stopped it.
+EMSCRIPTEN_KEEPALIVE int tools_write_page()
+{
+    g_page.pageTemplate = g_texts[0];
+    g_page.style = g_texts[1];
+    g_page.core = g_texts[2];
+    g_page.scorm = g_texts[3];
+    g_page.script = g_texts[4];
+    g_page.font = g_texts[5];
+    g_page.exercise = g_texts[6];
+    return give(writer::write_page(g_page));
+}
+
+// Writes the package of a page from the parts handed over: 0 and the zip in the result, or 1
+// and what stopped it.
+EMSCRIPTEN_KEEPALIVE int tools_write_package(const char *page, int length)
+{
+    g_package.manifestTemplate = g_texts[7];
+    g_package.licence = g_texts[8];
+    g_package.copyright = g_texts[9];
+    return give(writer::write_package(text(page, length), g_package));
+}
+
+EMSCRIPTEN_KEEPALIVE const char *tools_result()
+{
+    return g_result.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int tools_result_length()
+{
+    return int(g_result.size());
 }
 
 } // extern "C"
