@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser edition of an exercise file: installs what is missing, compiles the core and
-# the tools (the exercise loader) with emscripten, checks the file with the tools and assembles
-# one self-contained page (the exercise, the core's wasm, the pictures beside the file, the
-# font, the style and the script inlined), then the page's SCORM 1.2 package for Moodle and
-# other platforms. Prints the paths of both.
+# the tools (the exercise loader and the page's writer) with emscripten, checks the file with the
+# tools and writes with them (web/build-page.mjs) one self-contained page (the exercise, the
+# core's wasm, the pictures beside the file, the font, the style and the script inlined) and the
+# page's SCORM 1.2 package for Moodle and other platforms. Prints the paths of both.
 #   web.sh                      the heart: build/web/legender-schema.html and
 #                               build/web/legender-schema-scorm12.zip
 #   web.sh path/to/NAME.json    that exercise: build/web/NAME.html and build/web/NAME-scorm12.zip
@@ -36,9 +36,7 @@ page="$root/build/web/$name.html"
 package="$root/build/web/$name-scorm12.zip"
 # What an earlier build left is not taken for this one's.
 rm -f "$page" "$package"
-python3 "$root/web/assemble.py" "$root/build/web-core/web/exercise-core.js" \
-    "$root/build/web-core/web/exercise-tools.js" "$exercise" "$page"
+node "$root/web/build-page.mjs" "$root/build/web-core/web/exercise-tools.js" \
+    "$root/build/web-core/web/exercise-core.js" "$exercise" "$page" "$package"
 echo "$page"
-
-python3 "$root/web/scorm/make-package.py" "$page" "$package"
 echo "$package"

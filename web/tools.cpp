@@ -29,8 +29,9 @@ std::string_view text(const char *bytes, int length)
 
 int give(writer::Written written)
 {
-    g_result = written.ok() ? std::move(written.bytes) : std::move(written.error);
-    return written.ok() ? 0 : 1;
+    const bool ok = written.ok();
+    g_result = ok ? std::move(written.bytes) : std::move(written.error);
+    return ok ? 0 : 1;
 }
 
 } // namespace

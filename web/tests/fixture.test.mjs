@@ -1,6 +1,6 @@
 // A teacher's own exercise as a page: the small flower of fixtures/fleur (3 boxes, 1 arrow,
 // marked out of 4 and noted out of 20; its boxes are listed in another order than its tab order,
-// which starts at Case 1), built by assemble.py from its file, then played and
+// which starts at Case 1), written by build-page.mjs from its file, then played and
 // marked in Chromium as a pupil would, and found as a screen reader finds it. The expectations
 // are written out here, not read from the file.
 // Usage: node fixture.test.mjs PAGE.html SCREENSHOT_FOLDER

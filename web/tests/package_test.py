@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The SCORM 1.2 package as a platform reads it: its manifest, its files and its launched page.
 
-Usage: package_test.py PACKAGE_ZIP PAGE_HTML [TITLE]
-(TITLE: the exercise's, which the manifest shows; the heart's without it)
+Usage: package_test.py PACKAGE_ZIP PAGE_HTML EXERCISE_JSON TOOLS_JS CORE_JS [TITLE]
+(the exercise file and the modules it was built with, to build it again; TITLE: the exercise's,
+which the manifest shows; the heart's without it)
 """
 
 import pathlib
@@ -16,7 +17,7 @@ import zipfile
 CP = "http://www.imsproject.org/xsd/imscp_rootv1p1p2"
 ADLCP = "http://www.adlnet.org/xsd/adlcp_rootv1p2"
 HEART_TITLE = "Légender un schéma"
-MAKE_PACKAGE = pathlib.Path(__file__).resolve().parents[1] / "scorm" / "make-package.py"
+BUILD_PAGE = pathlib.Path(__file__).resolve().parents[1] / "build-page.mjs"
 
 
 def tag(name):
@@ -26,6 +27,7 @@ def tag(name):
 class Package(unittest.TestCase):
     zip_path = None
     page_path = None
+    build = None  # the exercise file, the tools module, the core module
     title = HEART_TITLE
 
     @classmethod
@@ -86,18 +88,30 @@ class Package(unittest.TestCase):
         self.assertIn("DejaVu", copyright_text)
         self.assertIn("License: bitstream-vera", copyright_text)
 
+    def test_opens_in_a_zip_reader_with_every_crc_right(self):
+        with zipfile.ZipFile(self.zip_path) as package:
+            self.assertIsNone(package.testzip())
+            self.assertEqual(package.namelist()[0], "imsmanifest.xml")
+
+    def test_has_an_identifier_of_its_own(self):
+        self.assertRegex(self.manifest.get("identifier"), r"^fr\.legender\.schema\.[0-9a-f]{16}$")
+
     def test_two_builds_give_the_same_bytes(self):
+        exercise, tools, core = self.build
         with tempfile.TemporaryDirectory() as work:
+            page = pathlib.Path(work) / "again.html"
             again = pathlib.Path(work) / "again.zip"
-            subprocess.run([sys.executable, str(MAKE_PACKAGE), str(self.page_path), str(again)],
+            subprocess.run(["node", str(BUILD_PAGE), tools, core, exercise, str(page), str(again)],
                            check=True)
+            self.assertEqual(page.read_bytes(), self.page_path.read_bytes())
             self.assertEqual(again.read_bytes(), self.zip_path.read_bytes())
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (6, 7):
         sys.exit(__doc__)
     Package.zip_path, Package.page_path = (pathlib.Path(argument) for argument in sys.argv[1:3])
-    if len(sys.argv) == 4:
-        Package.title = sys.argv[3]
+    Package.build = sys.argv[3:6]
+    if len(sys.argv) == 7:
+        Package.title = sys.argv[6]
     unittest.main(argv=sys.argv[:1], verbosity=2)

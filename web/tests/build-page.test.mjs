@@ -1,0 +1,215 @@
+// The page's and the package's writing: through the tools module's functions, as the editor
+// page calls them, and through web/build-page.mjs, as scripts/web.sh runs it: every part goes in
+// as written, the policy's hashes are those of the page's own scripts and styles, the exercise
+// file goes in whole, the heart's page keeps to its budget, and a faulty file or an oversized
+// page writes nothing at all.
+// Usage: node build-page.test.mjs TOOLS_JS CORE_JS (the real modules)
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const [toolsPath, corePath] = process.argv.slice(2).map((path) => resolve(path));
+const web = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+const buildPage = join(web, "build-page.mjs");
+const heartFolder = join(web, "..", "exercises", "coeur");
+const heart = join(heartFolder, "coeur.json");
+const tools = await createRequire(import.meta.url)(toolsPath)();
+// A stand-in core, which the page carries but the writing never runs.
+const STAND_IN_CORE = "createExerciseCore();";
+// Texts a script may well hold: the placeholders' own names, in a comment or a string.
+const PLACEHOLDER_NAMES = "/* @CSP@ @STYLE@ @SCRIPT@ @CORE@ */";
+// The heart's page must stay this light: pupils open it on school networks and old tablets.
+const HEART_BUDGET = 128 * 1024;
+const PAGE_LIMIT = 20 * 1024 * 1024;
+
+const text = (bytes) => new TextDecoder().decode(bytes);
+const policyOf = (html) =>
+  html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+const hashes = (html, element) =>
+  [...html.matchAll(new RegExp(`<${element}>(.*?)</${element}>`, "gs"))].map(
+    (found) => `'sha256-${createHash("sha256").update(found[1], "utf8").digest("base64")}'`);
+const sources = (policy, directive) => {
+  const rule = policy.split("; ").find((one) => one.split(" ")[0] === directive) ?? "";
+  return rule.split(" ").filter((value) => value.startsWith("'sha256-"));
+};
+function assertPolicyNamesEveryScriptAndStyle(html) {
+  const policy = policyOf(html);
+  assert.deepEqual(sources(policy, "script-src"), hashes(html, "script"));
+  assert.deepEqual(sources(policy, "style-src"), hashes(html, "style"));
+  assert.match(policy, /^default-src 'none'; /);
+}
+
+function inFolder(body) {
+  const folder = mkdtempSync(join(tmpdir(), "build-page-"));
+  try {
+    return body(folder);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The heart's file, changed, with its pictures beside it, in a folder.
+function heartCopy(folder, change = () => {}, name = "coeur.json") {
+  const exercise = JSON.parse(readFileSync(heart, "utf8"));
+  for (const picture of exercise.pictures)
+    writeFileSync(join(folder, picture), readFileSync(join(heartFolder, picture)));
+  change(exercise);
+  const path = join(folder, name);
+  writeFileSync(path, JSON.stringify(exercise));
+  return path;
+}
+
+function build(exercise, folder, core = STAND_IN_CORE) {
+  const corePathHere = core === null ? corePath : join(folder, "core.js");
+  if (core !== null)
+    writeFileSync(corePathHere, core);
+  const page = join(folder, "page.html");
+  const zip = join(folder, "page.zip");
+  const run = spawnSync("node", [buildPage, toolsPath, corePathHere, exercise, page, zip],
+    { encoding: "utf8" });
+  return { run, page, zip };
+}
+
+describe("writePage", () => {
+  const TEMPLATE = '<meta http-equiv="Content-Security-Policy" content="@CSP@"><title>@TITLE@</title>' +
+    "<style>@STYLE@</style><script>@CORE@</script><script>@SCRIPT@</script>";
+  const exercise = JSON.stringify({ title: "Un titre", pictures: [] });
+  const parts = { template: TEMPLATE, style: "p{}", core: `core(); ${PLACEHOLDER_NAMES}`,
+    script: "page();", exercise };
+
+  it("puts a part naming placeholders in as written, and names every script and style", () => {
+    const html = text(tools.writePage(parts));
+    assert.ok(html.includes(`<script>core(); ${PLACEHOLDER_NAMES}</script>`), html);
+    assert.ok(html.endsWith("<script>page();</script>"), html);
+    assert.ok(html.includes("<title>Un titre</title>"), html);
+    assert.doesNotMatch(html.replace(PLACEHOLDER_NAMES, ""), /@[A-Z]+@/);
+    assertPolicyNamesEveryScriptAndStyle(html);
+  });
+
+  it("refuses a placeholder without a part, and a policy inside a script", () => {
+    assert.throws(() => tools.writePage({ ...parts, template: `${TEMPLATE}@NOPE@` }),
+      /no part for the placeholder @NOPE@/);
+    assert.throws(() => tools.writePage({ ...parts, template: "<script>@CSP@</script>" }),
+      /the policy's placeholder is inside a script or a style/);
+  });
+
+  it("refuses a picture the exercise lists but was not given", () => {
+    const listed = JSON.stringify({ title: "T", pictures: ["a.svg"] });
+    assert.throws(() => tools.writePage({ ...parts, exercise: listed }), /a\.svg/);
+  });
+});
+
+describe("writePackage", () => {
+  const page = (title) => `<script type="application/json" id="exercise">${
+    JSON.stringify({ title }).replaceAll("<", "\\u003c")}</script>`;
+  const parts = {
+    manifestTemplate: readFileSync(join(web, "scorm", "imsmanifest.xml"), "utf8"),
+    licence: "L", copyright: "C" };
+  const identifier = (zip) => text(zip).match(/<manifest identifier="([^"]*)"/)[1];
+
+  it("gives each title its own identifier, and the same bytes again for the same page", () => {
+    const heart = tools.writePackage(page("Légender un schéma"), parts);
+    const flower = tools.writePackage(page("Légender une fleur"), parts);
+    assert.notEqual(identifier(heart), identifier(flower));
+    assert.deepEqual(tools.writePackage(page("Légender un schéma"), parts), heart);
+  });
+
+  it("writes the title as XML text", () => {
+    const zip = text(tools.writePackage(page("<b> & </b>"), parts));
+    assert.ok(zip.includes("<title>&lt;b&gt; &amp; &lt;/b&gt;</title>"));
+  });
+
+  it("refuses a page without an exercise", () => {
+    assert.throws(() => tools.writePackage("<p>no exercise</p>", parts), /no exercise/);
+  });
+});
+
+describe("build-page.mjs", () => {
+  it("writes the page with a policy for its own scripts, and its package, alone", () => inFolder(
+    (folder) => {
+      const exercise = heartCopy(folder);
+      const { run, page } = build(exercise, folder, `${STAND_IN_CORE} ${PLACEHOLDER_NAMES}`);
+      assert.equal(run.status, 0, run.stderr);
+      const html = readFileSync(page, "utf8");
+      assert.ok(html.includes(`<script>${STAND_IN_CORE} ${PLACEHOLDER_NAMES}</script>`));
+      // The loader checks the file at build time; the page carries the core alone.
+      assert.ok(!html.includes("createExerciseTools"));
+      assertPolicyNamesEveryScriptAndStyle(html);
+      assert.match(html, /<symbol id="picture-heart" viewBox="[^"]+">/);
+      assert.equal(readdirSync(folder).filter((file) => file.startsWith(".")).length, 0);
+    }));
+
+  it("puts the exercise in whole, closing no element", () => inFolder((folder) => {
+    const title = "</script><script>alert(1)</script> & <!-- é";
+    const exercise = heartCopy(folder, (file) => { file.title = title; });
+    const { run, page } = build(exercise, folder);
+    assert.equal(run.status, 0, run.stderr);
+    const html = readFileSync(page, "utf8");
+    const block = html.match(/<script type="application\/json" id="exercise">(.*?)<\/script>/s)[1];
+    assert.ok(!block.includes("<"));
+    assert.deepEqual(JSON.parse(block), JSON.parse(readFileSync(exercise, "utf8")));
+    assert.ok(html.includes("<title>&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt; &amp; " +
+      "&lt;!-- é</title>"));
+    assert.equal(html.match(/<script>/g).length, 3);
+    assertPolicyNamesEveryScriptAndStyle(html);
+  }));
+
+  it("gives the loader's faults for a faulty file, and writes nothing", () => inFolder((folder) => {
+    const exercise = heartCopy(folder, (file) => {
+      file.boxes[3].full = [];
+      delete file.title;
+    }, "faulty.json");
+    const { run, page, zip } = build(exercise, folder);
+    assert.notEqual(run.status, 0);
+    assert.ok(run.stderr.includes(`${exercise}: title: missing`), run.stderr);
+    assert.ok(run.stderr.includes(`${exercise}: boxes[3].full:`), run.stderr);
+    assert.ok(run.stderr.includes("no page written"), run.stderr);
+    assert.ok(!readdirSync(folder).includes("page.html") && !readdirSync(folder).includes("page.zip"),
+      [page, zip].join());
+  }));
+
+  it("names a missing picture, and writes nothing", () => inFolder((folder) => {
+    const exercise = heartCopy(folder);
+    rmSync(join(folder, "heart.svg"));
+    const { run } = build(exercise, folder);
+    assert.notEqual(run.status, 0);
+    assert.ok(run.stderr.includes(
+      `${exercise}: pictures[0]: "heart.svg" is not beside the exercise file`), run.stderr);
+    assert.ok(!readdirSync(folder).includes("page.html"));
+  }));
+
+  it("stops on a font not installed", () => inFolder((folder) => {
+    const exercise = heartCopy(folder, (file) => { file.font.family = "Nowhere Sans"; });
+    const { run } = build(exercise, folder);
+    assert.notEqual(run.status, 0);
+    assert.ok(run.stderr.includes("the exercise's font, Nowhere Sans, is not installed"),
+      run.stderr);
+    assert.ok(!readdirSync(folder).includes("page.html"));
+  }));
+
+  it("refuses an oversized page and leaves the last page and package as they were", () =>
+    inFolder((folder) => {
+      const exercise = heartCopy(folder);
+      writeFileSync(join(folder, "page.html"), "the last page");
+      writeFileSync(join(folder, "page.zip"), "the last package");
+      const { run, page, zip } = build(exercise, folder,
+        `${STAND_IN_CORE}//${"x".repeat(PAGE_LIMIT)}`);
+      assert.notEqual(run.status, 0);
+      assert.ok(run.stderr.includes(`over the ${PAGE_LIMIT}`), run.stderr);
+      assert.equal(readFileSync(page, "utf8"), "the last page");
+      assert.equal(readFileSync(zip, "utf8"), "the last package");
+    }));
+
+  it("keeps the heart's page, with the real core, under its budget", () => inFolder((folder) => {
+    const { run, page } = build(heart, folder, null);
+    assert.equal(run.status, 0, run.stderr);
+    const size = readFileSync(page).length;
+    assert.ok(size <= HEART_BUDGET, `the heart's page weighs ${size} bytes`);
+  }));
+});
