@@ -1,0 +1,394 @@
+#include "packagewriter.h"
+#include "pagewriter.h"
+#include "sha256.h"
+#include "zipwriter.h"
+
+#include <QTest>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+// The page's and the package's writer: the hash and the zip against known values and a reader
+// of our own, the page's steps over tables of cases.
+class TestPageWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sha256_data();
+    void sha256();
+    void base64_data();
+    void base64();
+    void crc32_data();
+    void crc32();
+    void fill_data();
+    void fill();
+    void pictureSymbol_data();
+    void pictureSymbol();
+    void contentPolicy();
+    void page();
+    void pageRefused_data();
+    void pageRefused();
+    void zipStructure();
+    void package();
+};
+
+namespace {
+
+std::string_view sv(const QByteArray &bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+QByteArray qb(std::string_view text)
+{
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::uint32_t le(const QByteArray &bytes, qsizetype at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | std::uint8_t(bytes[at + i]);
+    return value;
+}
+
+struct ZipEntry {
+    QByteArray name;
+    QByteArray bytes;
+};
+
+// The entries of a zip of stored entries, read from its central directory as readers do, each
+// checked against its local header; fails the test on anything amiss.
+QList<ZipEntry> read_zip(const QByteArray &zip)
+{
+    QList<ZipEntry> entries;
+    const qsizetype end = zip.size() - 22;
+    if (end < 0 || le(zip, end, 4) != 0x06054b50) {
+        qWarning("no end record where a zip without comment has it");
+        return {};
+    }
+    const std::uint32_t count = le(zip, end + 10, 2);
+    qsizetype at = qsizetype(le(zip, end + 16, 4));
+    if (at + qsizetype(le(zip, end + 12, 4)) != end) {
+        qWarning("the central directory does not end where the end record starts");
+        return {};
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (le(zip, at, 4) != 0x02014b50 || le(zip, at + 10, 2) != 0) // stored
+            return {};
+        const std::uint32_t crc = le(zip, at + 16, 4);
+        const std::uint32_t size = le(zip, at + 24, 4);
+        const std::uint32_t nameSize = le(zip, at + 28, 2);
+        const std::uint32_t extra = le(zip, at + 30, 2) + le(zip, at + 32, 2);
+        const qsizetype local = qsizetype(le(zip, at + 42, 4));
+        const QByteArray name = zip.mid(at + 46, nameSize);
+        if (le(zip, local, 4) != 0x04034b50 || le(zip, local + 14, 4) != crc
+            || zip.mid(local + 30, nameSize) != name) {
+            qWarning("the local header of %s differs from its directory entry", name.constData());
+            return {};
+        }
+        const QByteArray bytes = zip.mid(local + 30 + nameSize + le(zip, local + 28, 2), size);
+        if (writer::crc32(sv(bytes)) != crc)
+            return {};
+        entries.append({name, bytes});
+        at += 46 + nameSize + extra;
+    }
+    return entries;
+}
+
+const char *const kTemplate =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"@CSP@\">"
+    "<title>@TITLE@</title><style>@STYLE@</style>"
+    "<script type=\"application/json\" id=\"exercise\">@EXERCISE@</script>"
+    "<svg>@PICTURES@</svg><script>@CORE@</script>";
+
+} // namespace
+
+void TestPageWriter::sha256_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("digest");
+    QTest::newRow("empty") << QByteArray()
+                           << "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_ba;
+    QTest::newRow("abc") << "abc"_ba
+                         << "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"_ba;
+    QTest::newRow("two blocks")
+        << "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"_ba
+        << "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"_ba;
+    QTest::newRow("55 bytes, the length still fits")
+        << QByteArray(55, 'a')
+        << "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"_ba;
+    QTest::newRow("56 bytes, the length in a block of its own")
+        << QByteArray(56, 'a')
+        << "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"_ba;
+    QTest::newRow("one whole block")
+        << QByteArray(64, 'a')
+        << "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"_ba;
+    QTest::newRow("a million a") << QByteArray(
+        1000000, 'a') << "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"_ba;
+}
+
+void TestPageWriter::sha256()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, digest);
+    const auto ours = writer::sha256(sv(bytes));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(ours.data()), 32).toHex(), digest);
+}
+
+void TestPageWriter::base64_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("text");
+    // RFC 4648's own examples.
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("f") << "f"_ba
+                       << "Zg=="_ba;
+    QTest::newRow("fo") << "fo"_ba
+                        << "Zm8="_ba;
+    QTest::newRow("foo") << "foo"_ba
+                         << "Zm9v"_ba;
+    QTest::newRow("foob") << "foob"_ba
+                          << "Zm9vYg=="_ba;
+    QTest::newRow("fooba") << "fooba"_ba
+                           << "Zm9vYmE="_ba;
+    QTest::newRow("foobar") << "foobar"_ba
+                            << "Zm9vYmFy"_ba;
+    QTest::newRow("high bytes") << "\xff\xfe\xfd"_ba
+                                << "//79"_ba;
+}
+
+void TestPageWriter::base64()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, text);
+    QCOMPARE(qb(writer::base64(sv(bytes))), text);
+}
+
+void TestPageWriter::crc32_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<uint>("crc");
+    QTest::newRow("empty") << QByteArray() << 0U;
+    QTest::newRow("check value") << "123456789"_ba << 0xCBF43926U;
+    QTest::newRow("fox") << "The quick brown fox jumps over the lazy dog"_ba << 0x414FA339U;
+}
+
+void TestPageWriter::crc32()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(uint, crc);
+    QCOMPARE(writer::crc32(sv(bytes)), crc);
+}
+
+void TestPageWriter::fill_data()
+{
+    QTest::addColumn<QByteArray>("pageTemplate");
+    QTest::addColumn<QByteArray>("filled");
+    QTest::addColumn<QByteArray>("error");
+    // The parts: A is "x", B is "@A@", C is empty.
+    QTest::newRow("each placeholder") << "<p>@A@</p>@C@<i>@A@</i>"_ba
+                                      << "<p>x</p><i>x</i>"_ba << QByteArray();
+    QTest::newRow("a part is never searched") << "@B@"_ba
+                                              << "@A@"_ba << QByteArray();
+    QTest::newRow("at signs that name nothing") << "a@b.fr @ @@A@ @a@ @A"_ba
+                                                << "a@b.fr @ @x @a@ @A"_ba << QByteArray();
+    QTest::newRow("a placeholder without a part")
+        << "@A@ @D@"_ba << QByteArray() << "no part for the placeholder @D@"_ba;
+}
+
+void TestPageWriter::fill()
+{
+    QFETCH(QByteArray, pageTemplate);
+    QFETCH(QByteArray, filled);
+    QFETCH(QByteArray, error);
+    const writer::Written written =
+        writer::fill(sv(pageTemplate), {{"A", "x"}, {"B", "@A@"}, {"C", ""}});
+    QCOMPARE(qb(written.bytes), filled);
+    QCOMPARE(qb(written.error), error);
+}
+
+void TestPageWriter::pictureSymbol_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("svg");
+    QTest::addColumn<QByteArray>("symbol");
+    QTest::newRow("declaration, comments and whitespace go")
+        << "up.svg"_ba
+        << "<?xml version=\"1.0\"?>\n<!-- drawn\nby us -->\n<svg "
+           "xmlns=\"http://www.w3.org/2000/svg\""
+           " viewBox=\"0 0 10 20\">\n  <path d=\"M0 0\n L10 20\"/><!-- <rect/> -->\n</svg>\n"_ba
+        << "<symbol id=\"picture-up\" viewBox=\"0 0 10 20\"><path d=\"M0 0 L10 20\"/></symbol>"_ba;
+    QTest::newRow("ids and every reference to them prefixed")
+        << "heart.svg"_ba
+        << "<svg viewBox=\"0 0 1 1\"><defs><linearGradient id=\"g\"/><path id=\"p\"/></defs>"
+           "<rect fill=\"url(#g)\" grid=\"no\"/><use href=\"#p\"/><use xlink:href=\"#p\"/></svg>"_ba
+        << "<symbol id=\"picture-heart\" viewBox=\"0 0 1 1\"><defs><linearGradient id=\"heart-g\"/>"
+           "<path id=\"heart-p\"/></defs><rect fill=\"url(#heart-g)\" grid=\"no\"/>"
+           "<use href=\"#heart-p\"/><use xlink:href=\"#heart-p\"/></symbol>"_ba;
+    QTest::newRow("text keeps one space between words")
+        << "t.svg"_ba
+        << "<svg viewBox=\"0 0 1 1\">\n <text>  deux\t mots </text>\n</svg>"_ba
+        << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text> deux mots </text></symbol>"_ba;
+    QTest::newRow("a no-break space stays")
+        << "t.svg"_ba
+        << "<svg viewBox=\"0 0 1 1\"><text>3\u00a0cm</text></svg>"_ba
+        << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text>3\u00a0cm</text></symbol>"_ba;
+    QTest::newRow("an inner svg stays whole")
+        << "n.svg"_ba
+        << "<svg viewBox=\"0 0 2 2\"><svg viewBox=\"0 0 1 1\"><rect/></svg></svg>"_ba
+        << "<symbol id=\"picture-n\" viewBox=\"0 0 2 2\"><svg viewBox=\"0 0 1 1\"><rect/></svg>"
+           "</symbol>"_ba;
+    QTest::newRow("no svg element") << "x.svg"_ba
+                                    << "<html></html>"_ba << QByteArray();
+    QTest::newRow("no viewBox") << "x.svg"_ba
+                                << "<svg width=\"2\"><rect/></svg>"_ba << QByteArray();
+}
+
+void TestPageWriter::pictureSymbol()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, svg);
+    QFETCH(QByteArray, symbol);
+    const writer::Written written = writer::picture_symbol(sv(name), sv(svg));
+    QCOMPARE(qb(written.bytes), symbol);
+    QCOMPARE(written.ok(), !symbol.isEmpty());
+    if (!written.ok())
+        QVERIFY2(written.error.starts_with(sv(name)), written.error.c_str());
+}
+
+void TestPageWriter::contentPolicy()
+{
+    // The hashes of "a" and "b" (sha256, in base64), computed apart.
+    QCOMPARE(qb(writer::content_policy("<script>a</script><script type=\"x\">no</script>"
+                                       "<style>b</style><script>b</script>")),
+             "default-src 'none'; script-src 'sha256-ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs=' "
+             "'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0=' 'wasm-unsafe-eval'; "
+             "style-src 'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0='; img-src data:; "
+             "base-uri 'none'; form-action 'none'"_ba);
+}
+
+void TestPageWriter::page()
+{
+    writer::PageParts parts;
+    parts.pageTemplate = kTemplate;
+    parts.style = "\n p{} \n";
+    parts.core = "f(\"</script>\");\n";
+    parts.exercise = R"({"title": "<A & 'B'>", "pictures": ["a.svg"]})"
+                     "\n";
+    parts.pictures.emplace("a.svg", "<svg viewBox=\"0 0 1 1\"><g id=\"x\"/></svg>");
+    parts.pictures.emplace("unlisted.svg", "<svg viewBox=\"0 0 1 1\"/>");
+    const writer::Written written = writer::write_page(parts);
+    QVERIFY2(written.ok(), written.error.c_str());
+    const QByteArray page = qb(written.bytes);
+    QVERIFY(page.contains("<title>&lt;A &amp; &#x27;B&#x27;&gt;</title><style>p{}</style>"));
+    QVERIFY(page.contains(
+        R"(id="exercise">{"title": "\u003cA & 'B'>", "pictures": ["a.svg"]}</script>)"));
+    QVERIFY(page.contains(
+        R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g id="a-x"/></symbol></svg>)"));
+    QVERIFY(page.endsWith(R"(<script>f("<\/script>");</script>)"));
+    QVERIFY(!page.contains("unlisted"));
+    QVERIFY(page.startsWith(
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
+        "'sha256-"));
+    QCOMPARE(qb(writer::content_policy(written.bytes)), page.mid(52, page.indexOf('"', 52) - 52));
+}
+
+void TestPageWriter::pageRefused_data()
+{
+    QTest::addColumn<QByteArray>("exercise");
+    QTest::addColumn<QByteArray>("pageTemplate");
+    QTest::addColumn<int>("coreSize");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("not JSON") << "{"_ba << QByteArray(kTemplate) << 0
+                              << "the exercise file is not a JSON object"_ba;
+    QTest::newRow("a picture not given")
+        << R"({"title": "T", "pictures": ["b.svg"]})"_ba << QByteArray(kTemplate) << 0
+        << "the picture b.svg is not given"_ba;
+    QTest::newRow("the policy inside a script")
+        << R"({"title": "T", "pictures": []})"_ba
+        << "<script>@CSP@</script>"_ba << 0
+        << "the policy's placeholder is inside a script or a style"_ba;
+    QTest::newRow("over the limit")
+        << R"({"title": "T", "pictures": []})"_ba
+        << "@CORE@"_ba << int(writer::kPageLimit) + 1
+        << "the page would be 20971521 bytes, over the 20971520 a page may weigh (are its "
+           "pictures drawings, not photographs?)"_ba;
+}
+
+void TestPageWriter::pageRefused()
+{
+    QFETCH(QByteArray, exercise);
+    QFETCH(QByteArray, pageTemplate);
+    QFETCH(int, coreSize);
+    QFETCH(QByteArray, error);
+    const std::string core(std::size_t(coreSize), 'x');
+    writer::PageParts parts;
+    parts.pageTemplate = sv(pageTemplate);
+    parts.exercise = sv(exercise);
+    parts.core = core;
+    const writer::Written written = writer::write_page(parts);
+    QCOMPARE(qb(written.error), error);
+    QVERIFY(written.bytes.empty());
+}
+
+void TestPageWriter::zipStructure()
+{
+    writer::ZipWriter zip;
+    zip.add("a.txt", "alpha");
+    zip.add("empty", "");
+    zip.add("dir/b.bin", std::string_view("\0\xff\n", 3));
+    const QByteArray bytes = qb(zip.finish());
+    const QList<ZipEntry> entries = read_zip(bytes);
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0].name, "a.txt"_ba);
+    QCOMPARE(entries[0].bytes, "alpha"_ba);
+    QCOMPARE(entries[1].name, "empty"_ba);
+    QCOMPARE(entries[1].bytes, QByteArray());
+    QCOMPARE(entries[2].name, "dir/b.bin"_ba);
+    QCOMPARE(entries[2].bytes, QByteArray("\0\xff\n", 3));
+    // The fixed time, 1980-01-01 00:00, in the first local header; the same bytes again.
+    QCOMPARE(le(bytes, 10, 2), 0U);
+    QCOMPARE(le(bytes, 12, 2), 0x21U);
+    QCOMPARE(qb(zip.finish()), bytes);
+    QCOMPARE(qb(writer::ZipWriter().finish()), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+}
+
+void TestPageWriter::package()
+{
+    const char *const manifest = "<manifest identifier=\"@IDENTIFIER@\"><title>@TITLE@</title>"
+                                 "<file href=\"legender-schema.html\"/><file href=\"LICENSE.txt\"/>"
+                                 "<file href=\"copyright.txt\"/></manifest>";
+    const std::string page =
+        R"(<p><script type="application/json" id="exercise">{"title": "\u003cA & B>"}</script>)";
+    const writer::Written written = writer::write_package(page, {manifest, "GPL", "(c)"});
+    QVERIFY2(written.ok(), written.error.c_str());
+    const QList<ZipEntry> entries = read_zip(qb(written.bytes));
+    QCOMPARE(entries.size(), 4);
+    QCOMPARE(entries[0].name, "imsmanifest.xml"_ba);
+    QCOMPARE(entries[0].bytes,
+             "<manifest identifier=\"" + qb(writer::package_identifier("<A & B>"))
+                 + "\"><title>&lt;A &amp; B&gt;</title>"
+                   "<file href=\"legender-schema.html\"/><file href=\"LICENSE.txt\"/>"
+                   "<file href=\"copyright.txt\"/></manifest>");
+    QCOMPARE(entries[1].name, "legender-schema.html"_ba);
+    QCOMPARE(entries[1].bytes, qb(page));
+    QCOMPARE(entries[2].bytes, "GPL"_ba);
+    QCOMPARE(entries[3].bytes, "(c)"_ba);
+
+    QVERIFY(writer::package_identifier("Légender un schéma")
+            != writer::package_identifier("Légender une fleur"));
+    QVERIFY(writer::package_identifier("x").starts_with("fr.legender.schema."));
+    QCOMPARE(qb(writer::write_package("<p>no exercise</p>", {manifest, "", ""}).error),
+             "no exercise inside the page"_ba);
+    QCOMPARE(qb(writer::write_package(page, {"<file href=\"LICENSE.txt\"/>", "", ""}).error),
+             "the manifest must list copyright.txt once"_ba);
+}
+
+QTEST_APPLESS_MAIN(TestPageWriter)
+
+#include "tst_pagewriter.moc"
