@@ -98,7 +98,7 @@ Written page_title(std::string_view page)
 
 Written write_package(std::string_view page, const PackageParts &parts)
 {
-    const Written title = page_title(page);
+    Written title = page_title(page);
     if (!title.ok())
         return title;
     const std::string manifest =

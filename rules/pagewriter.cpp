@@ -309,7 +309,7 @@ Written write_page(const PageParts &parts)
     };
     // The policy names the hashes of the page's scripts and styles: its placeholder must sit
     // outside all of them, so that filling it in leaves the hashed texts alone.
-    const Written withoutPolicy = fill(parts.pageTemplate, filled);
+    Written withoutPolicy = fill(parts.pageTemplate, filled);
     if (!withoutPolicy.ok())
         return withoutPolicy;
     const std::string policy = content_policy(withoutPolicy.bytes);

@@ -51,7 +51,7 @@ std::uint32_t crc32(std::string_view bytes)
 
 void ZipWriter::add(std::string_view name, std::string_view bytes)
 {
-    const std::uint32_t offset = std::uint32_t(m_entries.size());
+    const auto offset = std::uint32_t(m_entries.size());
     const std::uint32_t crc = crc32(bytes);
     const auto size = std::uint32_t(bytes.size());
     const auto nameSize = std::uint16_t(name.size());

@@ -72,7 +72,7 @@ QList<ZipEntry> read_zip(const QByteArray &zip)
         return {};
     }
     const std::uint32_t count = le(zip, end + 10, 2);
-    qsizetype at = qsizetype(le(zip, end + 16, 4));
+    auto at = qsizetype(le(zip, end + 16, 4));
     if (at + qsizetype(le(zip, end + 12, 4)) != end) {
         qWarning("the central directory does not end where the end record starts");
         return {};
@@ -84,7 +84,7 @@ QList<ZipEntry> read_zip(const QByteArray &zip)
         const std::uint32_t size = le(zip, at + 24, 4);
         const std::uint32_t nameSize = le(zip, at + 28, 2);
         const std::uint32_t extra = le(zip, at + 30, 2) + le(zip, at + 32, 2);
-        const qsizetype local = qsizetype(le(zip, at + 42, 4));
+        const auto local = qsizetype(le(zip, at + 42, 4));
         const QByteArray name = zip.mid(at + 46, nameSize);
         if (le(zip, local, 4) != 0x04034b50 || le(zip, local + 14, 4) != crc
             || zip.mid(local + 30, nameSize) != name) {
@@ -101,9 +101,9 @@ QList<ZipEntry> read_zip(const QByteArray &zip)
 }
 
 const char *const kTemplate =
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"@CSP@\">"
+    R"x(<meta http-equiv="Content-Security-Policy" content="@CSP@">)x"
     "<title>@TITLE@</title><style>@STYLE@</style>"
-    "<script type=\"application/json\" id=\"exercise\">@EXERCISE@</script>"
+    R"x(<script type="application/json" id="exercise">@EXERCISE@</script>)x"
     "<svg>@PICTURES@</svg><script>@CORE@</script>";
 
 } // namespace
@@ -220,33 +220,33 @@ void TestPageWriter::pictureSymbol_data()
     QTest::newRow("declaration, comments and whitespace go")
         << "up.svg"_ba
         << "<?xml version=\"1.0\"?>\n<!-- drawn\nby us -->\n<svg "
-           "xmlns=\"http://www.w3.org/2000/svg\""
+           R"x(xmlns="http://www.w3.org/2000/svg")x"
            " viewBox=\"0 0 10 20\">\n  <path d=\"M0 0\n L10 20\"/><!-- <rect/> -->\n</svg>\n"_ba
-        << "<symbol id=\"picture-up\" viewBox=\"0 0 10 20\"><path d=\"M0 0 L10 20\"/></symbol>"_ba;
+        << R"x(<symbol id="picture-up" viewBox="0 0 10 20"><path d="M0 0 L10 20"/></symbol>)x"_ba;
     QTest::newRow("ids and every reference to them prefixed")
         << "heart.svg"_ba
-        << "<svg viewBox=\"0 0 1 1\"><defs><linearGradient id=\"g\"/><path id=\"p\"/></defs>"
-           "<rect fill=\"url(#g)\" grid=\"no\"/><use href=\"#p\"/><use xlink:href=\"#p\"/></svg>"_ba
-        << "<symbol id=\"picture-heart\" viewBox=\"0 0 1 1\"><defs><linearGradient id=\"heart-g\"/>"
-           "<path id=\"heart-p\"/></defs><rect fill=\"url(#heart-g)\" grid=\"no\"/>"
-           "<use href=\"#heart-p\"/><use xlink:href=\"#heart-p\"/></symbol>"_ba;
+        << R"x(<svg viewBox="0 0 1 1"><defs><linearGradient id="g"/><path id="p"/></defs>)x"
+           R"x(<rect fill="url(#g)" grid="no"/><use href="#p"/><use xlink:href="#p"/></svg>)x"_ba
+        << R"x(<symbol id="picture-heart" viewBox="0 0 1 1"><defs><linearGradient id="heart-g"/>)x"
+           R"x(<path id="heart-p"/></defs><rect fill="url(#heart-g)" grid="no"/>)x"
+           R"x(<use href="#heart-p"/><use xlink:href="#heart-p"/></symbol>)x"_ba;
     QTest::newRow("text keeps one space between words")
         << "t.svg"_ba
         << "<svg viewBox=\"0 0 1 1\">\n <text>  deux\t mots </text>\n</svg>"_ba
-        << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text> deux mots </text></symbol>"_ba;
+        << R"x(<symbol id="picture-t" viewBox="0 0 1 1"><text> deux mots </text></symbol>)x"_ba;
     QTest::newRow("a no-break space stays")
         << "t.svg"_ba
         << "<svg viewBox=\"0 0 1 1\"><text>3\u00a0cm</text></svg>"_ba
         << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text>3\u00a0cm</text></symbol>"_ba;
     QTest::newRow("an inner svg stays whole")
         << "n.svg"_ba
-        << "<svg viewBox=\"0 0 2 2\"><svg viewBox=\"0 0 1 1\"><rect/></svg></svg>"_ba
-        << "<symbol id=\"picture-n\" viewBox=\"0 0 2 2\"><svg viewBox=\"0 0 1 1\"><rect/></svg>"
+        << R"x(<svg viewBox="0 0 2 2"><svg viewBox="0 0 1 1"><rect/></svg></svg>)x"_ba
+        << R"x(<symbol id="picture-n" viewBox="0 0 2 2"><svg viewBox="0 0 1 1"><rect/></svg>)x"
            "</symbol>"_ba;
     QTest::newRow("no svg element") << "x.svg"_ba
                                     << "<html></html>"_ba << QByteArray();
     QTest::newRow("no viewBox") << "x.svg"_ba
-                                << "<svg width=\"2\"><rect/></svg>"_ba << QByteArray();
+                                << R"x(<svg width="2"><rect/></svg>)x"_ba << QByteArray();
 }
 
 void TestPageWriter::pictureSymbol()
@@ -264,7 +264,7 @@ void TestPageWriter::pictureSymbol()
 void TestPageWriter::contentPolicy()
 {
     // The hashes of "a" and "b" (sha256, in base64), computed apart.
-    QCOMPARE(qb(writer::content_policy("<script>a</script><script type=\"x\">no</script>"
+    QCOMPARE(qb(writer::content_policy(R"x(<script>a</script><script type="x">no</script>)x"
                                        "<style>b</style><script>b</script>")),
              "default-src 'none'; script-src 'sha256-ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs=' "
              "'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0=' 'wasm-unsafe-eval'; "
@@ -280,8 +280,8 @@ void TestPageWriter::page()
     parts.core = "f(\"</script>\");\n";
     parts.exercise = R"({"title": "<A & 'B'>", "pictures": ["a.svg"]})"
                      "\n";
-    parts.pictures.emplace("a.svg", "<svg viewBox=\"0 0 1 1\"><g id=\"x\"/></svg>");
-    parts.pictures.emplace("unlisted.svg", "<svg viewBox=\"0 0 1 1\"/>");
+    parts.pictures.emplace("a.svg", R"x(<svg viewBox="0 0 1 1"><g id="x"/></svg>)x");
+    parts.pictures.emplace("unlisted.svg", R"x(<svg viewBox="0 0 1 1"/>)x");
     const writer::Written written = writer::write_page(parts);
     QVERIFY2(written.ok(), written.error.c_str());
     const QByteArray page = qb(written.bytes);
@@ -293,7 +293,7 @@ void TestPageWriter::page()
     QVERIFY(page.endsWith(R"(<script>f("<\/script>");</script>)"));
     QVERIFY(!page.contains("unlisted"));
     QVERIFY(page.startsWith(
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src "
+        R"x(<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src )x"
         "'sha256-"));
     QCOMPARE(qb(writer::content_policy(written.bytes)), page.mid(52, page.indexOf('"', 52) - 52));
 }
@@ -360,9 +360,10 @@ void TestPageWriter::zipStructure()
 
 void TestPageWriter::package()
 {
-    const char *const manifest = "<manifest identifier=\"@IDENTIFIER@\"><title>@TITLE@</title>"
-                                 "<file href=\"legender-schema.html\"/><file href=\"LICENSE.txt\"/>"
-                                 "<file href=\"copyright.txt\"/></manifest>";
+    const char *const manifest =
+        R"x(<manifest identifier="@IDENTIFIER@"><title>@TITLE@</title>)x"
+        R"x(<file href="legender-schema.html"/><file href="LICENSE.txt"/>)x"
+        R"x(<file href="copyright.txt"/></manifest>)x";
     const std::string page =
         R"(<p><script type="application/json" id="exercise">{"title": "\u003cA & B>"}</script>)";
     const writer::Written written = writer::write_package(page, {manifest, "GPL", "(c)"});
@@ -371,10 +372,10 @@ void TestPageWriter::package()
     QCOMPARE(entries.size(), 4);
     QCOMPARE(entries[0].name, "imsmanifest.xml"_ba);
     QCOMPARE(entries[0].bytes,
-             "<manifest identifier=\"" + qb(writer::package_identifier("<A & B>"))
-                 + "\"><title>&lt;A &amp; B&gt;</title>"
-                   "<file href=\"legender-schema.html\"/><file href=\"LICENSE.txt\"/>"
-                   "<file href=\"copyright.txt\"/></manifest>");
+             R"x(<manifest identifier=")x" + qb(writer::package_identifier("<A & B>"))
+                 + R"x("><title>&lt;A &amp; B&gt;</title>)x"
+                   R"x(<file href="legender-schema.html"/><file href="LICENSE.txt"/>)x"
+                   R"x(<file href="copyright.txt"/></manifest>)x");
     QCOMPARE(entries[1].name, "legender-schema.html"_ba);
     QCOMPARE(entries[1].bytes, qb(page));
     QCOMPARE(entries[2].bytes, "GPL"_ba);
@@ -385,7 +386,7 @@ void TestPageWriter::package()
     QVERIFY(writer::package_identifier("x").starts_with("fr.legender.schema."));
     QCOMPARE(qb(writer::write_package("<p>no exercise</p>", {manifest, "", ""}).error),
              "no exercise inside the page"_ba);
-    QCOMPARE(qb(writer::write_package(page, {"<file href=\"LICENSE.txt\"/>", "", ""}).error),
+    QCOMPARE(qb(writer::write_package(page, {R"x(<file href="LICENSE.txt"/>)x", "", ""}).error),
              "the manifest must list copyright.txt once"_ba);
 }
 
