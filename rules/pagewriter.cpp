@@ -279,11 +279,16 @@ Written write_page(const PageParts &parts)
     if (pictures == exercise.end() || !pictures->is_array())
         return {{}, "the exercise has no list of pictures"};
 
+    // The pictures the file carries itself (pictureFiles) are drawn from it by the page's script.
+    const auto embedded = exercise.find("pictureFiles");
+    const bool carriesPictures = embedded != exercise.end() && embedded->is_object();
     std::string symbols;
     for (const auto &picture : *pictures) {
         if (!picture.is_string())
             return {{}, "a picture's name is not a text"};
         const auto &fileName = picture.get_ref<const std::string &>();
+        if (carriesPictures && embedded->contains(fileName))
+            continue;
         const auto file = parts.pictures.find(fileName);
         if (file == parts.pictures.end())
             return {{}, "the picture " + fileName + " is not given"};

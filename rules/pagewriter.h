@@ -26,7 +26,8 @@ struct PageParts {
     // The exercise file's text, checked by the exercise loader first: the page's core reads it
     // unchecked.
     std::string_view exercise;
-    // The SVG pictures the exercise lists, by file name.
+    // The SVG pictures the exercise lists, by file name, but for those the file carries itself
+    // (pictureFiles).
     std::map<std::string, std::string, std::less<>> pictures;
 };
 
@@ -35,8 +36,8 @@ struct PageParts {
 inline constexpr std::size_t kPageLimit = std::size_t{20} * 1024 * 1024;
 
 // The page: the template with its parts in place, the exercise's title as the page's, the
-// pictures as <symbol>s, and a Content-Security-Policy that allows exactly the page's inline
-// scripts and styles, by their hashes, and forbids every connection.
+// pictures beside the file as <symbol>s, and a Content-Security-Policy that allows exactly the
+// page's inline scripts and styles, by their hashes, and forbids every connection.
 Written write_page(const PageParts &parts);
 
 // The steps of write_page, each on its own.

@@ -6,9 +6,10 @@
 // no files): each fault is printed, "FILE: where: what", as the loader words it, and nothing is
 // written. Into web/page/index.html go the exercise's title, the style, the exercise file itself
 // (a data block), the font the file names as a WOFF2 subset (a data block), the pictures it
-// lists as inline SVG, the core module (its wasm inlined), the platform hooks (scorm.js) and the
-// page's script, with a Content-Security-Policy that allows exactly these inline parts. The
-// package holds the page, web/scorm/imsmanifest.xml with the exercise's title, and the licences.
+// lists beside it as inline SVG, the core module (its wasm inlined), the platform hooks
+// (scorm.js) and the page's script, with a Content-Security-Policy that allows exactly these
+// inline parts. The package holds the page, web/scorm/imsmanifest.xml with the exercise's title,
+// and the licences.
 // Both files are written whole or not at all.
 //
 // Usage: node build-page.mjs TOOLS_JS CORE_JS EXERCISE_JSON PAGE_HTML PACKAGE_ZIP
@@ -90,8 +91,10 @@ try {
 const faults = tools.check(text);
 const folder = dirname(exercisePath);
 const described = faults.length === 0 ? JSON.parse(text) : undefined;
+// The pictures the file carries itself (pictureFiles) are not looked for beside it.
+const carried = (name) => Object.hasOwn(described.pictureFiles ?? {}, name);
 described?.pictures.forEach((name, index) => {
-  if (!fileOf(join(folder, name))?.isFile())
+  if (!carried(name) && !fileOf(join(folder, name))?.isFile())
     faults.push(`pictures[${index}]: "${name}" is not beside the exercise file`);
 });
 if (faults.length > 0) {
@@ -101,7 +104,7 @@ if (faults.length > 0) {
 
 const source = (path) => readFileSync(join(web, path), 'utf8');
 const pictures = {};
-for (const name of described.pictures)
+for (const name of described.pictures.filter((name) => !carried(name)))
   pictures[name] = readFileSync(join(folder, name), 'utf8');
 let page;
 let zip;

@@ -30,6 +30,7 @@ private slots:
     void pictureSymbol();
     void contentPolicy();
     void page();
+    void carriedPicturesMakeNoSymbol();
     void pageRefused_data();
     void pageRefused();
     void zipStructure();
@@ -296,6 +297,19 @@ void TestPageWriter::page()
         R"x(<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src )x"
         "'sha256-"));
     QCOMPARE(qb(writer::content_policy(written.bytes)), page.mid(52, page.indexOf('"', 52) - 52));
+}
+
+void TestPageWriter::carriedPicturesMakeNoSymbol()
+{
+    writer::PageParts parts;
+    parts.pageTemplate = kTemplate;
+    parts.exercise =
+        R"({"title": "T", "pictures": ["a.svg", "b.png"], "pictureFiles": {"b.png": "iVBO"}})";
+    parts.pictures.emplace("a.svg", R"(<svg viewBox="0 0 1 1"><g/></svg>)");
+    const writer::Written written = writer::write_page(parts);
+    QVERIFY2(written.ok(), written.error.c_str());
+    QVERIFY(qb(written.bytes)
+                .contains(R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g/></symbol></svg>)"));
 }
 
 void TestPageWriter::pageRefused_data()
