@@ -7,7 +7,9 @@
 #   web.sh                      the heart: build/web/legender-schema.html and
 #                               build/web/legender-schema-scorm12.zip
 #   web.sh path/to/NAME.json    that exercise: build/web/NAME.html and build/web/NAME-scorm12.zip
-# A faulty file stops the build with the loader's faults, and leaves neither file behind.
+# A faulty file stops the build with the loader's faults, and leaves neither file behind. The
+# page and package are build targets of the web preset (web/CMakeLists.txt): heart-page, and
+# exercise-page for the file named here.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,14 +31,21 @@ install_build_dependencies nocheck
 install_missing_packages "${WEB_CORE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 
 cd "$root"
-cmake --preset web >/dev/null
-cmake --build --preset web >&2
-
 page="$root/build/web/$name.html"
 package="$root/build/web/$name-scorm12.zip"
-# What an earlier build left is not taken for this one's.
-rm -f "$page" "$package"
-node "$root/web/build-page.mjs" "$root/build/web-core/web/exercise-tools.js" \
-    "$root/build/web-core/web/exercise-core.js" "$exercise" "$page" "$package"
+if [[ $# -eq 1 ]]; then
+    cmake --preset web -DEXERCISE_PAGE_FILE="$exercise" -DEXERCISE_PAGE_NAME="$name" >/dev/null
+    target=exercise-page
+else
+    cmake --preset web -DEXERCISE_PAGE_FILE= -DEXERCISE_PAGE_NAME= >/dev/null
+    target=heart-page
+fi
+cmake --build --preset web >&2
+# The page and package (web/build-page.mjs over the tools module), written again when anything
+# they are made of changed; a faulty file leaves neither behind, not even an earlier build's.
+if ! cmake --build --preset web --target "$target" >&2; then
+    rm -f "$page" "$package"
+    exit 1
+fi
 echo "$page"
 echo "$package"
