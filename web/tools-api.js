@@ -10,9 +10,12 @@
 //     template: web/page/index.html; style: web/page/style.css; core: the core module
 //     (exercise-core.js, its wasm inlined); scorm: web/page/scorm.js; script:
 //     web/page/exercise.js; font: the font's WOFF2 subset in base64; exercise: the exercise
-//     file's text; pictures: {"name.svg": its SVG text, ...} for every picture the file lists.
-//     Texts are strings; template, style, core, scorm, script and font may also be Uint8Arrays
-//     of UTF-8 bytes. Throws an Error saying what stopped it.
+//     file's text; pictures: {"name.svg": its SVG text, ...} for every picture the file lists
+//     and does not carry itself (pictureFiles): the carried ones need no symbol.
+//     Texts are strings or Uint8Arrays of their UTF-8 bytes. The font is the one file not in
+//     the sources: build-page.mjs subsets the installed font (pyftsubset) and keeps it in
+//     build/web-core/web/fonts/; the same bytes give the same page. Throws an Error saying what
+//     stopped it.
 //
 //   tools.writePackage(page, {manifestTemplate, licence, copyright}) -> Uint8Array (a zip)
 //     The SCORM 1.2 package of a page (a Uint8Array as writePage gives it, or a string):
@@ -21,8 +24,8 @@
 //
 // The same parts give the same bytes, in node at build time (web/build-page.mjs) as in a browser.
 
-const toolsBytes = (value) =>
-  value instanceof Uint8Array ? value : new TextEncoder().encode(value === undefined ? '' : String(value));
+const toolsBytes = (value) => (value instanceof Uint8Array
+  ? value : new TextEncoder().encode(value === undefined ? '' : String(value)));
 
 // Calls a C function with a text's bytes copied into the module's memory, freed after.
 const toolsWithBytes = (value, call) => {
@@ -50,11 +53,13 @@ const toolsGive = (status) => {
 
 // Hands over parts first, first + 1, ... (tools.cpp numbers them); one left out is empty.
 const toolsSetParts = (first, texts) => texts.forEach((value, index) => {
-  toolsWithBytes(value, (address, length) => Module._tools_set_part(first + index, address, length));
+  toolsWithBytes(value,
+    (address, length) => Module._tools_set_part(first + index, address, length));
 });
 
 Module['check'] = (fileText) => {
-  const faults = toolsWithBytes(fileText, (address, length) => Module._tools_check(address, length));
+  const faults = toolsWithBytes(fileText,
+    (address, length) => Module._tools_check(address, length));
   if (faults === 0)
     return [];
   return new TextDecoder().decode(toolsResult()).split('\n').filter((line) => line !== '');

@@ -77,7 +77,8 @@ function build(exercise, folder, core = STAND_IN_CORE) {
 }
 
 describe("writePage", () => {
-  const TEMPLATE = '<meta http-equiv="Content-Security-Policy" content="@CSP@"><title>@TITLE@</title>' +
+  const TEMPLATE = '<meta http-equiv="Content-Security-Policy" content="@CSP@">' +
+    "<title>@TITLE@</title>" +
     "<style>@STYLE@</style><script>@CORE@</script><script>@SCRIPT@</script>";
   const exercise = JSON.stringify({ title: "Un titre", pictures: [] });
   const parts = { template: TEMPLATE, style: "p{}", core: `core(); ${PLACEHOLDER_NAMES}`,
@@ -170,7 +171,7 @@ describe("build-page.mjs", () => {
     assert.ok(run.stderr.includes(`${exercise}: title: missing`), run.stderr);
     assert.ok(run.stderr.includes(`${exercise}: boxes[3].full:`), run.stderr);
     assert.ok(run.stderr.includes("no page written"), run.stderr);
-    assert.ok(!readdirSync(folder).includes("page.html") && !readdirSync(folder).includes("page.zip"),
+    assert.deepEqual(readdirSync(folder).filter((file) => file.startsWith("page.")), [],
       [page, zip].join());
   }));
 
@@ -183,6 +184,17 @@ describe("build-page.mjs", () => {
       `${exercise}: pictures[0]: "heart.svg" is not beside the exercise file`), run.stderr);
     assert.ok(!readdirSync(folder).includes("page.html"));
   }));
+
+  it("looks for no carried picture beside the file, and makes no symbol of it", () =>
+    inFolder((folder) => {
+      const flowerFolder = join(web, "tests", "fixtures", "fleur");
+      for (const file of ["fleur.json", "monte.svg", "descend.svg"])
+        writeFileSync(join(folder, file), readFileSync(join(flowerFolder, file)));
+      const { run, page } = build(join(folder, "fleur.json"), folder);
+      assert.equal(run.status, 0, run.stderr);
+      const symbols = [...readFileSync(page, "utf8").matchAll(/<symbol id="([^"]+)"/g)];
+      assert.deepEqual(symbols.map((found) => found[1]), ["picture-monte", "picture-descend"]);
+    }));
 
   it("stops on a font not installed", () => inFolder((folder) => {
     const exercise = heartCopy(folder, (file) => { file.font.family = "Nowhere Sans"; });
