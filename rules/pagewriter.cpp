@@ -1,6 +1,7 @@
 #include "pagewriter.h"
 
 #include "sha256.h"
+#include "textcodec.h"
 
 #include <nlohmann/json.hpp>
 
@@ -123,7 +124,8 @@ std::string source_hash(std::string_view text)
 {
     const auto digest = sha256(text);
     return "'sha256-"
-           + base64(std::string_view(reinterpret_cast<const char *>(digest.data()), digest.size()))
+           + exercise::to_base64(
+               std::string_view(reinterpret_cast<const char *>(digest.data()), digest.size()))
            + "'";
 }
 

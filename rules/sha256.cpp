@@ -93,21 +93,4 @@ std::array<std::uint8_t, 32> sha256(std::string_view bytes)
     return digest;
 }
 
-std::string base64(std::string_view bytes)
-{
-    static constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t count = bytes.size() - i < 3 ? bytes.size() - i : 3;
-        std::uint32_t group = 0;
-        for (std::size_t j = 0; j < 3; ++j)
-            group = group << 8 | (j < count ? std::uint8_t(bytes[i + j]) : 0U);
-        for (std::size_t j = 0; j < 4; ++j)
-            text += j <= count ? kAlphabet[(group >> (18 - 6 * j)) & 0x3F] : '=';
-    }
-    return text;
-}
-
 } // namespace writer

@@ -2,15 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace writer {
 
 // The SHA-256 digest of some bytes (FIPS 180-4).
 std::array<std::uint8_t, 32> sha256(std::string_view bytes);
-
-// Bytes in base64 (RFC 4648's alphabet, with padding).
-std::string base64(std::string_view bytes);
 
 } // namespace writer

@@ -18,4 +18,7 @@ std::string utf8(std::u16string_view text);
 // The bytes that base64 text (RFC 4648's alphabet, padded) stands for; nothing for any other text.
 std::optional<std::string> from_base64(std::string_view text);
 
+// Bytes as base64 text (RFC 4648's alphabet, padded).
+std::string to_base64(std::string_view bytes);
+
 } // namespace exercise

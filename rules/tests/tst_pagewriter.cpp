@@ -1,6 +1,7 @@
 #include "packagewriter.h"
 #include "pagewriter.h"
 #include "sha256.h"
+#include "textcodec.h"
 #include "zipwriter.h"
 
 #include <QTest>
@@ -167,7 +168,8 @@ void TestPageWriter::base64()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, text);
-    QCOMPARE(qb(writer::base64(sv(bytes))), text);
+    QCOMPARE(qb(exercise::to_base64(sv(bytes))), text);
+    QCOMPARE(exercise::from_base64(sv(text)).value_or("not base64"), std::string(sv(bytes)));
 }
 
 void TestPageWriter::crc32_data()
