@@ -34,7 +34,7 @@ void TestVariants::suggests_data()
     QTest::newRow("doubled consonants")
         << u"OREILLETTE"_qs << QStringList{u"OREILETTE"_qs, u"OREILLETE"_qs} << QStringList{};
     QTest::newRow("single consonant doubled")
-        << u"aorte"_qs << QStringList{u"aortte"_qs} << QStringList{u"aaorte"_qs};
+        << u"artère"_qs << QStringList{u"artèrre"_qs} << QStringList{u"arttère"_qs};
     QTest::newRow("oe written out") << u"cœur"_qs << QStringList{u"coeur"_qs} << QStringList{};
     QTest::newRow("oe joined") << u"coeur"_qs << QStringList{u"cœur"_qs} << QStringList{};
     QTest::newRow("hyphen as a space")
