@@ -164,7 +164,8 @@
         'data-id': thing.id }, svg);
       el('rect', { class: 'frame', x: thing.x, y: thing.y, width: thing.w, height: thing.h }, g);
       if (box) {
-        const text = el('text', { x: thing.x + 4, y: thing.y + 14 }, g);
+        // The box's first answer, as a reminder for the eye: the name says which box it is.
+        const text = el('text', { x: thing.x + 4, y: thing.y + 14, 'aria-hidden': 'true' }, svg);
         text.textContent = `${label(thing.id).replace('Réponse ', '')}. ${thing.full[0] || ''}`;
       } else {
         el('image', { href: `data:image/svg+xml;base64,${base64FromText(arrowSvg(thing.initial, thing.w, thing.h))}`,

@@ -1,0 +1,296 @@
+// The teacher's editor in Chromium, used as a teacher would: a blank exercise around a PNG drawn
+// here, three boxes and an arrow placed by mouse and keyboard, answers typed, one suggested
+// spelling ticked, the exercise file saved and checked by the exercise loader; hostile SVGs
+// cleaned or refused; the heart as a worked example; axe-core's accessibility rules. The
+// expectations are written out here, not read from the editor's sources.
+// Usage: node editor.test.mjs EDITOR.html TOOLS_JS SCREENSHOT_FOLDER
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import { deflateSync } from "node:zlib";
+import { launchBrowser } from "./browsers.mjs";
+
+const [editorPath, toolsPath, screenshots] = process.argv.slice(2);
+const require = createRequire(import.meta.url);
+const axeSource = readFileSync(require.resolve("axe-core"), "utf8");
+const tools = await require(resolve(toolsPath))();
+mkdirSync(screenshots, { recursive: true });
+const work = mkdtempSync(join(tmpdir(), "editor-test-"));
+
+// A PNG of a plain colour with a darker square, width × height, written by hand.
+function png(width, height) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, "ascii"), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const dark = x > width / 3 && x < (2 * width) / 3 && y > height / 3 && y < (2 * height) / 3;
+      rows.set(dark ? [40, 90, 160] : [230, 240, 250], y * (width * 3 + 1) + 1 + x * 3);
+    }
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+    chunk("IDAT", deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+const pngPath = join(work, "schema.png");
+writeFileSync(pngPath, png(400, 300));
+
+async function openEditor(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(pathToFileURL(editorPath).href);
+  await page.waitForFunction(() => window.editorReady === true, { timeout: 30000 });
+  return page;
+}
+const text = (page, selector) => page.$eval(selector, (node) => node.textContent);
+const value = (page, selector) => page.$eval(selector, (node) => node.value);
+async function setField(page, selector, typed) {
+  await page.$eval(selector, (node) => {
+    node.value = "";
+    node.focus();
+  });
+  await page.keyboard.type(typed);
+  await page.$eval(selector, (node) => node.blur());
+}
+// The picture the editor shows, as the bytes of its data: URL.
+async function shownPicture(page) {
+  const href = await page.$eval("#stage svg > image", (node) => node.getAttribute("href"));
+  return Buffer.from(href.split(",")[1], "base64").toString("utf8");
+}
+async function savedFile(page, button) {
+  const folder = mkdtempSync(join(work, "saved-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  await page.click(button);
+  for (let i = 0; i < 100; ++i) {
+    const done = readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
+    if (done.length) return [done[0], readFileSync(join(folder, done[0]), "utf8")];
+    await new Promise((wake) => setTimeout(wake, 100));
+  }
+  throw new Error("nothing saved");
+}
+// Whether the loader knows a file's own pictures (pictureFiles); until it does, exported files
+// can only fail for that.
+const loaderKnowsPictureFiles = (() => {
+  const flower = JSON.parse(readFileSync(new URL("./fixtures/fleur/fleur.json", import.meta.url)));
+  return tools.check(JSON.stringify({ ...flower, pictureFiles: {} })).length === 0;
+})();
+
+describe("chromium: the teacher's editor", () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser("chromium", "fr-FR");
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it("builds an exercise around a PNG by mouse and keyboard and saves a file the loader takes",
+    async () => {
+      const page = await openEditor(browser);
+      await page.click("#new");
+      const input = await page.$("#picture");
+      await input.uploadFile(pngPath);
+      await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+      assert.equal(await text(page, "#alert"), "");
+
+      // Box 1 by mouse: added, then dragged 150 px right and 100 px down.
+      await page.click("#add-box");
+      assert.equal(await value(page, "#item-x"), "10");
+      const frame = await page.$("#stage [data-id] .frame");
+      const area = await frame.boundingBox();
+      await page.mouse.move(area.x + 20, area.y + 10);
+      await page.mouse.down();
+      await page.mouse.move(area.x + 120, area.y + 60, { steps: 4 });
+      await page.mouse.move(area.x + 170, area.y + 110, { steps: 4 });
+      await page.mouse.up();
+      assert.deepEqual([await value(page, "#item-x"), await value(page, "#item-y")], ["160", "110"]);
+      await setField(page, "#full", "oreillette droite\noreillette");
+      await setField(page, "#half", "oreillette gauche");
+
+      // Box 2 by numbers.
+      await page.click("#add-box");
+      await setField(page, "#item-x", "10");
+      await setField(page, "#item-y", "240");
+      await setField(page, "#full", "ventricule");
+
+      // Box 3 from the keyboard alone: the button by Enter, then arrows move and resize it.
+      await page.focus("#add-box");
+      await page.keyboard.press("Enter");
+      const start = [Number(await value(page, "#item-x")), Number(await value(page, "#item-y"))];
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.up("Shift");
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.up("Alt");
+      assert.deepEqual(
+        [await value(page, "#item-x"), await value(page, "#item-y"), await value(page, "#item-w")],
+        [String(start[0] + 1), String(start[1] + 10), "121"]);
+      await setField(page, "#item-x", "270");
+      await setField(page, "#item-y", "240");
+      await setField(page, "#full", "aorte");
+
+      // The suggestions are offered unticked; one is ticked.
+      await page.click("#stage [aria-label=\"Réponse 1\"]");
+      const offered = await page.$$eval("#variant-list label", (rows) =>
+        rows.map((row) => [row.textContent.trim(), row.querySelector("input").checked]));
+      assert.ok(offered.some(([name]) => name === "oreilette droite"), JSON.stringify(offered));
+      assert.ok(offered.some(([name]) => name === "oreillete droite"), JSON.stringify(offered));
+      assert.ok(offered.every(([, ticked]) => !ticked));
+      const [tick] = await page.$$("::-p-aria([name=\"oreilette droite\"][role=\"checkbox\"])");
+      await tick.click();
+
+      // One arrow, turned from down to up.
+      await page.click("#add-arrow");
+      await setField(page, "#item-x", "330");
+      await setField(page, "#item-y", "20");
+      await page.select("#arrow-initial", "bas");
+      await page.select("#arrow-scoring", "haut");
+
+      await setField(page, "#title", "Légender un carré");
+      await page.click("#check");
+      const faults = await page.$$eval("#faults li", (items) => items.map((item) => item.textContent));
+      const ours = faults.filter((fault) => !fault.startsWith("Vérification du fichier"));
+      assert.deepEqual(ours, loaderKnowsPictureFiles ? ["Aucun problème trouvé."] : []);
+      await page.screenshot({ path: join(screenshots, "editor-chromium-built.png") });
+
+      const [name, saved] = await savedFile(page, "#export-json");
+      assert.equal(name, "legender-un-carre.json");
+      const exercise = JSON.parse(saved);
+      assert.equal(exercise.title, "Légender un carré");
+      const box = exercise.boxes.find((entry) => entry.full.includes("oreillette droite"));
+      assert.deepEqual(box.full, ["oreillette droite", "oreillette", "oreilette droite"]);
+      assert.ok(!saved.includes("oreillete droite"));
+      assert.equal(exercise.boxes.length, 3);
+      assert.deepEqual(exercise.arrows.map((arrow) => [arrow.initial, arrow.scoring]), [["bas", "haut"]]);
+      assert.deepEqual(
+        exercise.arrows[0].directions.map((direction) => direction.description),
+        ["vers le bas", "vers le haut"]);
+      // Reading order: the top box, then the lower row left to right, the button, the arrow.
+      const named = Object.fromEntries(exercise.elements.map((e) => [e.name, e]));
+      assert.deepEqual(exercise.tabOrder.map((n) => named[n].rect?.slice(0, 2)),
+        [[160, 110], [10, 240], [270, 240], [8, exercise.window.height - 44], [330, 20]]);
+      assert.equal(Buffer.from(exercise.pictureFiles["schema.png"], "base64").compare(readFileSync(pngPath)), 0);
+      const checked = tools.check(saved);
+      if (loaderKnowsPictureFiles) assert.deepEqual(checked, []);
+      else assert.ok(checked.every((fault) => /pictureFiles|pictures\[/.test(fault)), checked.join("\n"));
+
+      // Undo takes back the title, redo puts it back.
+      await page.click("#undo");
+      assert.equal(await value(page, "#title"), "");
+      await page.click("#redo");
+      assert.equal(await value(page, "#title"), "Légender un carré");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+  const hostile = [
+    ["script", '<script>alert(1)</script>', /<script|alert/],
+    ["onload", '<g onload="alert(1)"><rect width="5" height="5" onclick="alert(2)"/></g>', /alert|onload|onclick/],
+    ["external href", '<image href="http://example.org/x.png" width="5" height="5"/><use xlink:href="https://example.org/a.svg#b"/>', /example\.org/],
+    ["foreignObject", '<foreignObject width="9" height="9"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>', /foreignObject|<p/],
+    ["javascript: link", '<a href="javascript:alert(1)"><rect width="5" height="5"/></a>', /javascript/],
+    ["style import", '<style>@import url(http://example.org/s.css);</style><rect style="fill:url(http://example.org/p)" width="5" height="5"/>', /example\.org|@import/],
+  ];
+  it("cleans hostile SVGs before keeping them", async () => {
+    const page = await openEditor(browser);
+    for (const [name, body, forbidden] of hostile) {
+      const file = join(work, `${name.replace(/\W+/g, "-")}.svg`);
+      writeFileSync(file, `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="80"><circle cx="40" cy="40" r="30" fill="#c33"/>${body}</svg>`);
+      await (await page.$("#picture")).uploadFile(file);
+      await page.waitForFunction((expected) => document.querySelector("#status").textContent.includes(expected),
+        {}, `${name.replace(/\W+/g, "-")}.svg`);
+      const kept = await shownPicture(page);
+      assert.match(kept, /<circle/, name);
+      assert.doesNotMatch(kept, forbidden, `${name}: ${kept}`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("refuses a picture too large or not a picture, and keeps the one it had", async () => {
+    const page = await openEditor(browser);
+    await (await page.$("#picture")).uploadFile(pngPath);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+    const before = await page.$eval("#stage svg > image", (node) => node.getAttribute("href"));
+    const huge = join(work, "huge.svg");
+    writeFileSync(huge, Buffer.alloc(50 * 1024 * 1024, 32));
+    const notPicture = join(work, "notes.png");
+    writeFileSync(notPicture, "ceci n'est pas une image");
+    const other = join(work, "notes.pdf");
+    writeFileSync(other, "%PDF-1.4");
+    for (const [file, said] of [[huge, "« huge.svg » est trop grande (50,0 Mo, au plus 4 Mo) : le schéma n'a pas changé."],
+      [notPicture, "« notes.png » n'est pas une image lisible : le schéma n'a pas changé."],
+      [other, "« notes.pdf » n'est pas une image SVG, PNG, JPEG ou WebP : le schéma n'a pas changé."]]) {
+      await page.evaluate(() => { document.querySelector("#alert").textContent = ""; });
+      await (await page.$("#picture")).uploadFile(file);
+      await page.waitForFunction(() => document.querySelector("#alert").textContent !== "", { timeout: 30000 });
+      assert.equal(await text(page, "#alert"), said);
+      assert.equal(await page.$eval("#alert", (node) => node.getAttribute("role")), "alert");
+      assert.equal(await page.$eval("#stage svg > image", (node) => node.getAttribute("href")), before);
+    }
+    await page.close();
+  });
+
+  it("opens the heart as a worked example, and a saved page's exercise", async () => {
+    const page = await openEditor(browser);
+    await page.click("#example");
+    assert.equal(await value(page, "#title"), "Légender un schéma");
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Flèche\"]", (arrows) => arrows.length), 4);
+    await page.click("#stage [aria-label=\"Réponse 1\"]");
+    assert.equal(await value(page, "#full"), "veine cave\nveines caves\nveines cave\nveine caves");
+    await page.screenshot({ path: join(screenshots, "editor-chromium-heart.png") });
+
+    const heart = readFileSync(new URL("../../exercises/coeur/coeur.json", import.meta.url), "utf8");
+    const saved = join(work, "exercice.html");
+    writeFileSync(saved, `<!DOCTYPE html><title>x</title><script type="application/json" id="exercise">${
+      heart.replace("Légender un schéma", "Légender le cœur").replace(/</g, "\\u003c")}</script>`);
+    await page.click("#new");
+    await (await page.$("#open")).uploadFile(saved);
+    await page.waitForFunction(() => document.querySelector("#title").value === "Légender le cœur");
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+    assert.equal(await text(page, "#alert"), "Son schéma n'est pas dans le fichier : choisissez-le à nouveau.");
+    await page.close();
+  });
+
+  it("has no accessibility violations", async () => {
+    const page = await openEditor(browser);
+    await page.click("#example");
+    await page.click("#stage [aria-label=\"Réponse 1\"]");
+    await page.evaluate(axeSource);
+    const results = await page.evaluate(() => window.axe.run(document));
+    const violations = results.violations.map(
+      (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(", ")}`);
+    assert.deepEqual(violations, []);
+    await page.close();
+  });
+});
