@@ -3,7 +3,8 @@
 # the tools (the exercise loader) with emscripten, checks the file with the tools and assembles
 # one self-contained page (the exercise, the core's wasm, the pictures beside the file, the
 # font, the style and the script inlined), then the page's SCORM 1.2 package for Moodle and
-# other platforms. Prints the paths of both.
+# other platforms, and the teacher's editor (build/web/legender-schema-editeur.html). Prints the
+# paths of all three.
 #   web.sh                      the heart: build/web/legender-schema.html and
 #                               build/web/legender-schema-scorm12.zip
 #   web.sh path/to/NAME.json    that exercise: build/web/NAME.html and build/web/NAME-scorm12.zip
@@ -42,3 +43,9 @@ echo "$page"
 
 python3 "$root/web/scorm/make-package.py" "$page" "$package"
 echo "$package"
+
+# The teacher's editor, the same for every exercise.
+editor="$root/build/web/legender-schema-editeur.html"
+python3 "$root/web/editor/assemble-editor.py" "$root/build/web-core/web/exercise-core.js" \
+    "$root/build/web-core/web/exercise-tools.js" "$editor"
+echo "$editor"
