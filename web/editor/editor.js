@@ -174,16 +174,14 @@
       el('rect', { class: 'handle', x: thing.x + thing.w - 6, y: thing.y + thing.h - 6, width: 8,
         height: 8, 'data-drag': 'resize' }, g);
       if (box && thing.line)
-        el('circle', { class: 'line-end', cx: thing.line.x, cy: thing.line.y, r: 5, 'data-drag': 'line' }, g);
+        el('circle', { class: 'line-end', cx: thing.line.x, cy: thing.line.y, r: 5, 'data-drag': 'line',
+          'data-id': thing.id, 'aria-hidden': 'true' }, svg);
     }
-    const focused = document.activeElement && document.activeElement.dataset &&
-      document.activeElement.dataset.id;
+    // Redrawn, the stage keeps the keyboard focus on the chosen element.
+    const focused = stage.contains(document.activeElement) && document.activeElement !== stage;
     stage.replaceChildren(svg);
-    if (focused) {
-      const again = stage.querySelector(`[data-id="${focused}"]`);
-      if (again)
-        again.focus();
-    }
+    if (focused)
+      (selected && stage.querySelector(`[data-id="${selected}"]`) || stage).focus();
     $('selected-name').textContent = selected ? `Choisi : ${label(selected)}` : 'Aucun élément choisi';
     renderPanels();
   }

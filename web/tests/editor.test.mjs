@@ -168,6 +168,21 @@ describe("chromium: the teacher's editor", () => {
       const [tick] = await page.$$("::-p-aria([name=\"oreilette droite\"][role=\"checkbox\"])");
       await tick.click();
 
+      // Box 1's leader line: its end dragged onto the dark square.
+      await page.click("#stage [aria-label=\"Réponse 1\"]");
+      const origin = await (await page.$("#stage svg")).boundingBox();
+      const end = [Number(await value(page, "#line-x")), Number(await value(page, "#line-y"))];
+      await page.mouse.move(origin.x + end[0], origin.y + end[1]);
+      await page.mouse.down();
+      await page.mouse.move(origin.x + 200, origin.y + 150, { steps: 5 });
+      await page.mouse.up();
+      assert.deepEqual([await value(page, "#line-x"), await value(page, "#line-y")], ["200", "150"]);
+
+      // The aorte's box comes before the ventricle's in the tab order.
+      await page.click("#stage [aria-label=\"Réponse 3\"]");
+      await page.click("#earlier");
+      assert.equal(await text(page, "#item-legend"), "Réponse 2");
+
       // One arrow, turned from down to up.
       await page.click("#add-arrow");
       await setField(page, "#item-x", "330");
@@ -194,10 +209,14 @@ describe("chromium: the teacher's editor", () => {
       assert.deepEqual(
         exercise.arrows[0].directions.map((direction) => direction.description),
         ["vers le bas", "vers le haut"]);
-      // Reading order: the top box, then the lower row left to right, the button, the arrow.
+      // The top box, the aorte's moved before the ventricle's, the button, the arrow.
       const named = Object.fromEntries(exercise.elements.map((e) => [e.name, e]));
       assert.deepEqual(exercise.tabOrder.map((n) => named[n].rect?.slice(0, 2)),
-        [[160, 110], [10, 240], [270, 240], [8, exercise.window.height - 44], [330, 20]]);
+        [[160, 110], [270, 240], [10, 240], [8, exercise.window.height - 44], [330, 20]]);
+      // Each leader leaves its box from the side facing its end: below, left, right.
+      const leaders = exercise.elements.filter((e) => e.kind === "line");
+      assert.deepEqual(leaders.map((line) => [line.from, line.to]),
+        [[[220, 144], [200, 150]], [[270, 257], [211, 61]], [[130, 257], [190, 39]]]);
       assert.equal(Buffer.from(exercise.pictureFiles["schema.png"], "base64").compare(readFileSync(pngPath)), 0);
       const checked = tools.check(saved);
       if (loaderKnowsPictureFiles) assert.deepEqual(checked, []);
@@ -281,6 +300,27 @@ describe("chromium: the teacher's editor", () => {
     assert.equal(await text(page, "#alert"), "Son schéma n'est pas dans le fichier : choisissez-le à nouveau.");
     await page.close();
   });
+
+  it("tries the exercise as a pupil will see it, then goes back to editing with nothing lost",
+    async () => {
+      const page = await openEditor(browser);
+      await page.click("#example");
+      await page.click("#try");
+      if (typeof tools.writePage !== "function") {
+        assert.equal(await text(page, "#alert"),
+          "Essai indisponible : l'export de la page est indisponible.");
+      } else {
+        const frame = await (await page.waitForSelector("#trial-frame")).contentFrame();
+        await frame.waitForSelector("::-p-aria([name=\"J'ai fini\"][role=\"button\"])");
+        assert.equal(await frame.title(), "Légender un schéma");
+        await page.screenshot({ path: join(screenshots, "editor-chromium-trial.png") });
+        await page.click("#trial-close");
+      }
+      assert.equal(await page.$eval("#trial", (node) => node.open), false);
+      assert.equal(await value(page, "#title"), "Légender un schéma");
+      assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+      await page.close();
+    });
 
   it("has no accessibility violations", async () => {
     const page = await openEditor(browser);
