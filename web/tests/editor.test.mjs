@@ -3,7 +3,8 @@
 // spelling ticked, the exercise file saved and checked by the exercise loader; hostile SVGs
 // cleaned or refused; the heart as a worked example; axe-core's accessibility rules. The
 // expectations are written out here, not read from the editor's sources.
-// Usage: node editor.test.mjs EDITOR.html TOOLS_JS SCREENSHOT_FOLDER
+// In Firefox, everything but saving, which puppeteer's WebDriver BiDi cannot catch.
+// Usage: node editor.test.mjs ENGINE EDITOR.html TOOLS_JS SCREENSHOT_FOLDER
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
@@ -14,7 +15,8 @@ import { pathToFileURL } from "node:url";
 import { deflateSync } from "node:zlib";
 import { launchBrowser } from "./browsers.mjs";
 
-const [editorPath, toolsPath, screenshots] = process.argv.slice(2);
+const [engine, editorPath, toolsPath, screenshots] = process.argv.slice(2);
+const firefox = engine === "firefox";
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve("axe-core"), "utf8");
 const tools = await require(resolve(toolsPath))();
@@ -102,10 +104,10 @@ const loaderKnowsPictureFiles = (() => {
   return tools.check(JSON.stringify({ ...flower, pictureFiles: {} })).length === 0;
 })();
 
-describe("chromium: the teacher's editor", () => {
+describe(`${engine}: the teacher's editor`, () => {
   let browser;
   before(async () => {
-    browser = await launchBrowser("chromium", "fr-FR");
+    browser = await launchBrowser(engine, "fr-FR");
   });
   after(async () => {
     await browser?.close();
@@ -195,7 +197,20 @@ describe("chromium: the teacher's editor", () => {
       const faults = await page.$$eval("#faults li", (items) => items.map((item) => item.textContent));
       const ours = faults.filter((fault) => !fault.startsWith("Vérification du fichier"));
       assert.deepEqual(ours, loaderKnowsPictureFiles ? ["Aucun problème trouvé."] : []);
-      await page.screenshot({ path: join(screenshots, "editor-chromium-built.png") });
+      await page.screenshot({ path: join(screenshots, `editor-${engine}-built.png`) });
+      // Ctrl+Z takes back the title, the button Rétablir puts it back.
+      await page.focus("#stage");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("z");
+      await page.keyboard.up("Control");
+      assert.equal(await value(page, "#title"), "");
+      await page.click("#redo");
+      assert.equal(await value(page, "#title"), "Légender un carré");
+      if (firefox) {
+        assert.deepEqual(page.errors, []);
+        await page.close();
+        return;
+      }
 
       const [name, saved] = await savedFile(page, "#export-json");
       assert.equal(name, "legender-un-carre.json");
@@ -222,11 +237,6 @@ describe("chromium: the teacher's editor", () => {
       if (loaderKnowsPictureFiles) assert.deepEqual(checked, []);
       else assert.ok(checked.every((fault) => /pictureFiles|pictures\[/.test(fault)), checked.join("\n"));
 
-      // Undo takes back the title, redo puts it back.
-      await page.click("#undo");
-      assert.equal(await value(page, "#title"), "");
-      await page.click("#redo");
-      assert.equal(await value(page, "#title"), "Légender un carré");
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -287,7 +297,7 @@ describe("chromium: the teacher's editor", () => {
     assert.equal(await page.$$eval("#stage [aria-label^=\"Flèche\"]", (arrows) => arrows.length), 4);
     await page.click("#stage [aria-label=\"Réponse 1\"]");
     assert.equal(await value(page, "#full"), "veine cave\nveines caves\nveines cave\nveine caves");
-    await page.screenshot({ path: join(screenshots, "editor-chromium-heart.png") });
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-heart.png`) });
 
     const heart = readFileSync(new URL("../../exercises/coeur/coeur.json", import.meta.url), "utf8");
     const saved = join(work, "exercice.html");
@@ -313,7 +323,7 @@ describe("chromium: the teacher's editor", () => {
         const frame = await (await page.waitForSelector("#trial-frame")).contentFrame();
         await frame.waitForSelector("::-p-aria([name=\"J'ai fini\"][role=\"button\"])");
         assert.equal(await frame.title(), "Légender un schéma");
-        await page.screenshot({ path: join(screenshots, "editor-chromium-trial.png") });
+        await page.screenshot({ path: join(screenshots, `editor-${engine}-trial.png`) });
         await page.click("#trial-close");
       }
       assert.equal(await page.$eval("#trial", (node) => node.open), false);
