@@ -145,7 +145,7 @@
     const area = sheet();
     const width = Math.max(area.x + area.w, ...[...state.boxes, ...state.arrows].map((i) => i.x + i.w));
     const height = Math.max(area.y + area.h, ...[...state.boxes, ...state.arrows].map((i) => i.y + i.h));
-    const svg = el('svg', { width, height, viewBox: `0 0 ${width} ${height}`, 'aria-hidden': 'false' });
+    const svg = el('svg', { width, height, viewBox: `0 0 ${width} ${height}` });
     el('rect', { x: area.x, y: area.y, width: area.w, height: area.h, fill: state.background,
       stroke: '#ccc' }, svg);
     if (state.picture)
@@ -384,7 +384,7 @@
   }
   const number = (input) => Math.round(Number(input.value) || 0);
   for (const [id, key] of [['item-x', 'x'], ['item-y', 'y'], ['item-w', 'w'], ['item-h', 'h']])
-    field(id, (input) => { item(selected)[key] = Math.max(key.length && 'wh'.includes(key) ? 8 : 0, number(input)); });
+    field(id, (input) => { item(selected)[key] = Math.max('wh'.includes(key) ? 8 : 0, number(input)); });
   field('line-on', (input) => {
     const box = item(selected);
     box.line = input.checked ? { x: box.x + box.w + 40, y: box.y + box.h / 2 } : null;

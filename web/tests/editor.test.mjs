@@ -332,6 +332,57 @@ describe(`${engine}: the teacher's editor`, () => {
       await page.close();
     });
 
+  it("lists what would go wrong, each fault choosing its element", async () => {
+    const page = await openEditor(browser);
+    await page.click("#new");
+    await (await page.$("#picture")).uploadFile(pngPath);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+    // Box 1 empty, over box 2, which has "aorte" in both lists; box 3 past the picture's edge;
+    // an arrow that starts the right way.
+    await page.click("#add-box");
+    await page.click("#add-box");
+    await setField(page, "#full", "aorte");
+    await setField(page, "#half", "Aorte");
+    await page.click("#add-box");
+    await setField(page, "#item-x", "350");
+    await setField(page, "#item-y", "200");
+    await setField(page, "#full", "tige");
+    await page.click("#add-arrow");
+    await setField(page, "#item-x", "200");
+    await setField(page, "#item-y", "200");
+    await page.select("#arrow-scoring", "haut");
+    await page.click("#check");
+    const listed = await page.$$eval("#faults button", (links) => links.map((link) => link.textContent));
+    assert.deepEqual(listed, [
+      "Le titre est vide.",
+      "Réponse 1 n'a aucune réponse juste.",
+      "Réponse 2 : « Aorte » est à la fois juste et à moitié juste.",
+      "Flèche 1 : la bonne direction est celle de départ.",
+      "Réponse 1 et Réponse 2 se chevauchent.",
+      "Réponse 3 dépasse du schéma.",
+    ]);
+    await page.click("#faults li:nth-child(6) button");
+    assert.equal(await text(page, "#item-legend"), "Réponse 3");
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "Réponse 3");
+    await page.click("#faults li:nth-child(1) button");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "title");
+    await page.close();
+  });
+
+  it("takes a picture dropped on the page", async () => {
+    const page = await openEditor(browser);
+    const bytes = [...readFileSync(pngPath)];
+    await page.evaluate((data) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(data)], "depose.png", { type: "image/png" }));
+      document.querySelector("#stage").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => document.querySelector("#status").textContent !== "");
+    assert.equal(await text(page, "#status"), "Schéma choisi : depose.png (400 × 300 pixels).");
+    await page.close();
+  });
+
   it("has no accessibility violations", async () => {
     const page = await openEditor(browser);
     await page.click("#example");
