@@ -221,10 +221,16 @@
       keep($('half'), thing.half.join('\n'));
       renderVariants(thing);
     } else {
-      for (const [select, value] of [[$('arrow-initial'), thing.initial], [$('arrow-scoring'), thing.scoring]]) {
+      for (const [select, value] of [[$('arrow-first'), thing.pair[0]], [$('arrow-second'), thing.pair[1]]]) {
         if (!select.options.length)
           for (const [keyword, description] of DIRECTIONS)
             select.add(new Option(description, keyword));
+        select.value = value;
+      }
+      // The start and the right one, each of the two directions.
+      for (const [select, value] of [[$('arrow-initial'), thing.initial], [$('arrow-scoring'), thing.scoring]]) {
+        select.replaceChildren(...[...new Set(thing.pair)].map((keyword) =>
+          new Option(DIRECTIONS.find(([k]) => k === keyword)[1], keyword)));
         select.value = value;
       }
     }
@@ -285,7 +291,7 @@
   });
   $('add-arrow').addEventListener('click', () => {
     const id = `fleche${state.next++}`;
-    state.arrows.push({ id, ...place(40, 40), initial: 'haut', scoring: 'bas' });
+    state.arrows.push({ id, ...place(40, 40), pair: ['haut', 'bas'], initial: 'haut', scoring: 'bas' });
     selected = id;
     commit();
     stage.querySelector(`[data-id="${id}"]`).focus();
@@ -393,6 +399,17 @@
   field('line-y', (input) => { item(selected).line.y = number(input); });
   field('full', (input) => { item(selected).full = lines(input.value); });
   field('half', (input) => { item(selected).half = lines(input.value); });
+  function pick(which, value) {
+    const arrow = item(selected);
+    const old = arrow.pair[which];
+    arrow.pair[which] = value;
+    if (arrow.initial === old)
+      arrow.initial = value;
+    if (arrow.scoring === old)
+      arrow.scoring = value;
+  }
+  field('arrow-first', (input) => pick(0, input.value));
+  field('arrow-second', (input) => pick(1, input.value));
   field('arrow-initial', (input) => { item(selected).initial = input.value; });
   field('arrow-scoring', (input) => { item(selected).scoring = input.value; });
   field('title', (input) => { state.title = input.value.trim(); });
@@ -577,7 +594,7 @@
           to: [box.line.x, box.line.y] });
     });
     const exerciseArrows = arrows.map((arrow, n) => {
-      const directions = [...new Set([arrow.initial, arrow.scoring])].map((keyword) => {
+      const directions = [...new Set(arrow.pair)].map((keyword) => {
         const name = arrowName(keyword, arrow.w, arrow.h);
         add(name, base64FromText(arrowSvg(keyword, arrow.w, arrow.h)));
         return { keyword, picture: name, description: DIRECTIONS.find(([k]) => k === keyword)[1] };
@@ -636,7 +653,9 @@
           found.push([`${label(box.id)} : « ${answer} » est à la fois juste et à moitié juste.`, box.id]);
     }
     for (const arrow of state.arrows)
-      if (arrow.initial === arrow.scoring)
+      if (arrow.pair[0] === arrow.pair[1])
+        found.push([`${label(arrow.id)} : ses deux directions sont les mêmes.`, arrow.id]);
+      else if (arrow.initial === arrow.scoring)
         found.push([`${label(arrow.id)} : la bonne direction est celle de départ.`, arrow.id]);
     things.forEach((a, i) => {
       if (a.x < area.x || a.y < area.y || a.x + a.w > area.x + area.w || a.y + a.h > area.y + area.h)
@@ -769,7 +788,9 @@
         const found = d && DIRECTIONS.find(([k, text]) => text === d.description || k === d.keyword);
         return found ? found[0] : 'haut';
       };
+      const pair = key ? key.directions.slice(0, 2).map((d) => ours(d.keyword)) : ['haut', 'bas'];
       next.arrows.push({ id: e.name, x: e.rect[0], y: e.rect[1], w: e.rect[2], h: e.rect[3],
+        pair: pair.length === 2 ? pair : ['haut', 'bas'],
         initial: ours(key && key.initial), scoring: ours(key && key.scoring) });
     }
     next.extras = elements.filter((e) => e.kind === 'label' || e.kind === 'button');

@@ -185,12 +185,16 @@ describe(`${engine}: the teacher's editor`, () => {
       await page.click("#earlier");
       assert.equal(await text(page, "#item-legend"), "Réponse 2");
 
-      // One arrow, turned from down to up.
+      // One arrow, between left and down-right, turned from down-right to left.
       await page.click("#add-arrow");
       await setField(page, "#item-x", "330");
       await setField(page, "#item-y", "20");
-      await page.select("#arrow-initial", "bas");
-      await page.select("#arrow-scoring", "haut");
+      await page.select("#arrow-first", "gauche");
+      await page.select("#arrow-second", "bas-droite");
+      assert.deepEqual(await page.$$eval("#arrow-initial option", (options) => options.map((o) => o.textContent)),
+        ["vers la gauche", "vers le bas et la droite"]);
+      await page.select("#arrow-initial", "bas-droite");
+      await page.select("#arrow-scoring", "gauche");
 
       await setField(page, "#title", "Légender un carré");
       await page.click("#check");
@@ -220,10 +224,16 @@ describe(`${engine}: the teacher's editor`, () => {
       assert.deepEqual(box.full, ["oreillette droite", "oreillette", "oreilette droite"]);
       assert.ok(!saved.includes("oreillete droite"));
       assert.equal(exercise.boxes.length, 3);
-      assert.deepEqual(exercise.arrows.map((arrow) => [arrow.initial, arrow.scoring]), [["bas", "haut"]]);
+      assert.deepEqual(exercise.arrows.map((arrow) => [arrow.initial, arrow.scoring]), [["bas-droite", "gauche"]]);
       assert.deepEqual(
         exercise.arrows[0].directions.map((direction) => direction.description),
-        ["vers le bas", "vers le haut"]);
+        ["vers la gauche", "vers le bas et la droite"]);
+      // Both pictures are one shape, turned by a multiple of 45°.
+      const drawn = exercise.arrows[0].directions.map((direction) =>
+        Buffer.from(exercise.pictureFiles[direction.picture], "base64").toString("utf8"));
+      const shape = (svg) => svg.match(/ d="([^"]+)"/)[1];
+      assert.equal(shape(drawn[0]), shape(drawn[1]));
+      assert.deepEqual(drawn.map((svg) => svg.match(/rotate\((\d+) /)[1]), ["270", "135"]);
       // The top box, the aorte's moved before the ventricle's, the button, the arrow.
       const named = Object.fromEntries(exercise.elements.map((e) => [e.name, e]));
       assert.deepEqual(exercise.tabOrder.map((n) => named[n].rect?.slice(0, 2)),
