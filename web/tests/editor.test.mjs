@@ -376,7 +376,14 @@ describe(`${engine}: the teacher's editor`, () => {
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "Réponse 3");
     await page.click("#faults li:nth-child(1) button");
     assert.equal(await page.evaluate(() => document.activeElement.id), "title");
-    await page.close();
+    if (firefox) return page.close();
+    // Unsaved changes: leaving asks first.
+    const asked = new Promise((resolve) => page.once("dialog", async (dialog) => {
+      resolve(dialog.type());
+      await dialog.accept();
+    }));
+    await page.close({ runBeforeUnload: true });
+    assert.equal(await asked, "beforeunload");
   });
 
   it("takes a picture dropped on the page", async () => {
