@@ -160,6 +160,12 @@ describe(`${engine}: the teacher's editor`, () => {
       await setField(page, "#item-y", "240");
       await setField(page, "#full", "aorte");
 
+      // A fourth box, added and deleted.
+      await page.click("#add-box");
+      assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 4);
+      await page.click("#delete");
+      assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 3);
+
       // The suggestions are offered unticked; one is ticked.
       await page.click("#stage [aria-label=\"Réponse 1\"]");
       const offered = await page.$$eval("#variant-list label", (rows) =>
