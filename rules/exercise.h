@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,7 +67,9 @@ struct Exercise {
     int lineWidth = 0;   // the leader lines'
     std::u16string instructionsTitle;
     std::vector<std::u16string> instructions;
-    std::vector<std::u16string> pictures;   // file names, beside the exercise file
+    std::vector<std::u16string> pictures; // file names, beside the exercise file or in it
+    // The pictures the file carries itself (pictureFiles): each one's bytes, by name.
+    std::map<std::u16string, std::string, std::less<>> pictureFiles;
     std::vector<Element> elements;          // from back to front
     std::vector<std::size_t> boxElements;   // the element of each box of scoring.boxes
     std::vector<std::size_t> arrowElements; // the element of each arrow of scoring.arrows

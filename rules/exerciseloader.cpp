@@ -89,6 +89,48 @@ std::string in_quotes(std::u16string_view text)
     return '"' + utf8(text) + '"';
 }
 
+std::string too_big(std::uintmax_t bytes, std::size_t limit)
+{
+    return std::to_string(bytes) + " bytes, more than the " + std::to_string(limit) + " allowed";
+}
+
+// The bytes that base64 text (RFC 4648's alphabet, padded) stands for; nothing for any other text.
+std::optional<std::string> from_base64(std::string_view text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    const auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        return c == '+' ? 62 : c == '/' ? 63 : -1;
+    };
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (std::size_t at = 0; at < text.size(); at += 4) {
+        const bool last = at + 4 == text.size();
+        const int padding = last ? (text[at + 3] == '=') + (text[at + 2] == '=') : 0;
+        if (padding == 1 && text[at + 2] == '=')
+            return std::nullopt;
+        std::uint32_t group = 0;
+        for (int i = 0; i < 4 - padding; ++i) {
+            const int sextet = value(text[at + std::size_t(i)]);
+            if (sextet < 0)
+                return std::nullopt;
+            group |= std::uint32_t(sextet) << (18 - 6 * i);
+        }
+        bytes += char(group >> 16);
+        if (padding < 2)
+            bytes += char((group >> 8) & 0xFF);
+        if (padding < 1)
+            bytes += char(group & 0xFF);
+    }
+    return bytes;
+}
+
 std::string item(const std::string &where, std::size_t index)
 {
     return where + '[' + std::to_string(index) + ']';
@@ -467,6 +509,8 @@ public:
             whole(fields.required("lineWidth"), "lineWidth", 1, limits::MaxLineWidth).value_or(0);
         read_instructions(fields);
         read_pictures(fields);
+        read_picture_files(fields);
+        check_pictures_travel();
         read_elements(fields);
         read_boxes(fields);
         read_arrows(fields);
@@ -484,6 +528,7 @@ private:
     bool m_windowKnown = false;
     bool m_instructionsKnown = false;
     bool m_picturesKnown = false;
+    std::set<std::u16string, std::less<>> m_carried; // named in pictureFiles, faulty or not
     bool m_elementsKnown = false;
     std::map<std::u16string, std::size_t, std::less<>> m_names; // element by name
     std::vector<bool> m_kindKnown;                              // by element
@@ -559,10 +604,43 @@ private:
         fields.reject_unknown();
     }
 
-    static bool is_plain_svg_name(std::u16string_view name)
+    // A plain file name (no folder) of a picture kind the pages and the window can draw.
+    static bool is_picture_name(std::u16string_view name)
     {
-        return name.size() > 4 && name.ends_with(u".svg") && name.front() != u'.'
-               && name.find_first_of(u"/\\:") == name.npos;
+        return name.size() > 4 && name.front() != u'.' && name.find_first_of(u"/\\:") == name.npos
+               && !picture_type(name).empty();
+    }
+
+    // The type of a picture, by its name's ending: "image/svg+xml", "image/png"...; empty for
+    // none of those.
+    static std::string_view picture_type(std::u16string_view name)
+    {
+        const auto ends = [name](std::u16string_view ending) { return name.ends_with(ending); };
+        if (ends(u".svg"))
+            return "image/svg+xml";
+        if (ends(u".png"))
+            return "image/png";
+        if (ends(u".jpg") || ends(u".jpeg"))
+            return "image/jpeg";
+        if (ends(u".webp"))
+            return "image/webp";
+        return {};
+    }
+
+    // Whether the bytes begin as a file of that type does: a PNG or a JPEG named .svg is refused.
+    static bool looks_like(std::string_view type, std::string_view bytes)
+    {
+        if (type == "image/png")
+            return bytes.starts_with("\x89PNG\r\n\x1A\n");
+        if (type == "image/jpeg")
+            return bytes.starts_with("\xFF\xD8\xFF");
+        if (type == "image/webp")
+            return bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP";
+        // An SVG is text: what follows a byte order mark and blanks is markup.
+        if (bytes.starts_with("\xEF\xBB\xBF"))
+            bytes.remove_prefix(3);
+        const std::size_t first = bytes.find_first_not_of(" \t\r\n");
+        return first != bytes.npos && bytes[first] == '<';
     }
 
     void read_pictures(Fields &fields)
@@ -577,10 +655,10 @@ private:
             const auto name = text(&(*pictures)[i], where, limits::NameLength);
             if (!name)
                 continue;
-            if (!is_plain_svg_name(*name)) {
+            if (!is_picture_name(*name)) {
                 error(where, in_quotes(*name)
-                                 + " is not the name of an SVG file beside the exercise file "
-                                   "(no folder, ending in .svg)");
+                                 + " is not the name of a picture file (no folder, ending in .svg, "
+                                   ".png, .jpg, .jpeg or .webp)");
             } else if (std::find(m_exercise.pictures.begin(), m_exercise.pictures.end(), *name)
                        != m_exercise.pictures.end()) {
                 error(where, in_quotes(*name) + " is listed twice");
@@ -588,6 +666,65 @@ private:
             m_exercise.pictures.push_back(*name);
         }
         m_picturesKnown = errors.size() == before;
+    }
+
+    // The pages inline an SVG beside the file; other kinds travel inside it.
+    void check_pictures_travel()
+    {
+        if (!m_picturesKnown)
+            return;
+        for (std::size_t i = 0; i < m_exercise.pictures.size(); ++i) {
+            const std::u16string &name = m_exercise.pictures[i];
+            if (picture_type(name) != "image/svg+xml" && !m_carried.contains(name))
+                error(item("pictures", i), in_quotes(name)
+                                               + " is not an SVG: it can only be carried in "
+                                                 "pictureFiles, not beside the exercise file");
+        }
+    }
+
+    void read_picture_files(Fields &parent)
+    {
+        const Json *files = object(parent.optional("pictureFiles"), "pictureFiles");
+        if (!files)
+            return;
+        std::size_t total = 0;
+        for (const auto &member : files->items()) {
+            const std::string where = field("pictureFiles", member.key());
+            const std::u16string name = utf16(member.key());
+            m_carried.insert(name);
+            if (m_picturesKnown
+                && std::find(m_exercise.pictures.begin(), m_exercise.pictures.end(), name)
+                       == m_exercise.pictures.end()) {
+                error(where, in_quotes(name) + " is not in pictures");
+                continue;
+            }
+            if (!member.value().is_string()) {
+                error(where, "the picture's bytes in base64, a text in quotes, was expected");
+                continue;
+            }
+            std::optional<std::string> bytes =
+                from_base64(member.value().get_ref<const std::string &>());
+            if (!bytes) {
+                error(where, "not base64 (A-Z, a-z, 0-9, + and /, padded with =, nothing else)");
+                continue;
+            }
+            if (bytes->size() > limits::PictureBytes) {
+                error(where, "the picture is " + too_big(bytes->size(), limits::PictureBytes));
+                continue;
+            }
+            total += bytes->size();
+            if (total > limits::CarriedPictureBytes) {
+                error(where, "the pictures carried are together "
+                                 + too_big(total, limits::CarriedPictureBytes));
+                return;
+            }
+            if (!looks_like(picture_type(name), *bytes)) {
+                error(where, "not a " + std::string(picture_type(name).substr(6))
+                                 + " picture, as its name says");
+                continue;
+            }
+            m_exercise.pictureFiles.emplace(name, std::move(*bytes));
+        }
     }
 
     void check_picture(const Json *value, const std::string &where, std::u16string &into)
@@ -1075,11 +1212,6 @@ Loaded failed(std::string what)
     return failed({LoadError{{}, std::move(what)}});
 }
 
-std::string too_big(std::uintmax_t bytes, std::size_t limit)
-{
-    return std::to_string(bytes) + " bytes, more than the " + std::to_string(limit) + " allowed";
-}
-
 Loaded parse_and_check(std::string_view json)
 {
     if (json.size() > limits::FileBytes)
@@ -1104,6 +1236,8 @@ std::vector<LoadError> missing_pictures(const Exercise &exercise,
 {
     std::vector<LoadError> errors;
     for (std::size_t i = 0; i < exercise.pictures.size(); ++i) {
+        if (exercise.pictureFiles.contains(exercise.pictures[i]))
+            continue;
         const std::string name = utf8(exercise.pictures[i]);
         const std::filesystem::path picture =
             folder / std::filesystem::path(std::u8string(name.begin(), name.end()));

@@ -17,9 +17,10 @@ namespace exercise {
 // The format's limits, which docs/exercise-format.md lists for teachers.
 namespace limits {
 inline constexpr int FormatVersion = 1;
-inline constexpr std::size_t FileBytes = 1 << 20;
+inline constexpr std::size_t FileBytes = 16 << 20; // with the pictures it carries
 inline constexpr std::size_t Nesting = 16;
 inline constexpr std::size_t PictureBytes = 4 << 20;
+inline constexpr std::size_t CarriedPictureBytes = 8 << 20; // all pictureFiles together
 inline constexpr std::size_t Pictures = 100;
 inline constexpr int MinWindowSide = 64;
 inline constexpr int MaxSide = 4096; // of the window and of any rect

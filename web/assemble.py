@@ -163,8 +163,10 @@ def main():
         "STYLE": (page / "style.css").read_text(encoding="utf-8"),
         # A data block, in base64, which the page's script hands to the browser as its first step.
         "FONT": base64.b64encode(font_subset(font)).decode("ascii"),
+        # The pictures the file carries, the page shows from the file itself.
         "PICTURES": "".join(picture_symbol(exercise.parent, file)
-                            for file in described["pictures"]),
+                            for file in described["pictures"]
+                            if file not in described.get("pictureFiles", {})),
         # Nothing in a script may close its element early.
         "CORE": core.read_text(encoding="utf-8").replace("</script", "<\\/script"),
         # Talks to a SCORM platform, when there is one, through the hooks the page's script calls.

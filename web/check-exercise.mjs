@@ -1,6 +1,6 @@
 // Checks an exercise file with the exercise loader (the tools module) before a page is built from
-// it, and that its pictures lie beside it (the module has no files): prints each fault, "FILE:
-// where: what", as the loader words them, and exits with 1 if there is any. The page's core
+// it, and that the pictures it does not carry lie beside it (the module has no files): prints
+// each fault, "FILE: where: what", as the loader words them, and exits with 1 if there is any. The page's core
 // reads the file unchecked: this check is what makes that safe.
 // Usage: node check-exercise.mjs TOOLS_JS EXERCISE_JSON
 import { readFileSync, statSync } from 'node:fs';
@@ -19,8 +19,9 @@ try {
 }
 const faults = tools.check(text);
 if (faults.length === 0) {
-  JSON.parse(text).pictures.forEach((name, index) => {
-    if (!statSync(join(dirname(exercisePath), name), { throwIfNoEntry: false })?.isFile())
+  const { pictures, pictureFiles = {} } = JSON.parse(text);
+  pictures.forEach((name, index) => {
+    if (!Object.hasOwn(pictureFiles, name) && !statSync(join(dirname(exercisePath), name), { throwIfNoEntry: false })?.isFile())
       faults.push(`pictures[${index}]: "${name}" is not beside the exercise file`);
   });
 }

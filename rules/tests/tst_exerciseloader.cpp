@@ -113,6 +113,9 @@ private slots:
     void faultyText();
     void filesBesideIt_data();
     void filesBesideIt();
+    void carriedPictures_data();
+    void carriedPictures();
+    void carriedPictureIsNotLookedForBesideIt();
 };
 
 void TestExerciseLoader::smallExerciseAsWritten()
@@ -255,8 +258,8 @@ void TestExerciseLoader::faultyFile_data()
     // Pictures.
     QTest::newRow("a picture in another folder")
         << with("/pictures/0", "../fleur.svg")
-        << QStringList{u"pictures[0]: \"../fleur.svg\" is not the name of an SVG file beside the "
-                       u"exercise file (no folder, ending in .svg)"_s};
+        << QStringList{u"pictures[0]: \"../fleur.svg\" is not the name of a picture file (no "
+                       u"folder, ending in .svg, .png, .jpg, .jpeg or .webp)"_s};
     QTest::newRow("a picture listed twice")
         << add("/pictures/-", "bas.svg")
         << QStringList{u"pictures[4]: \"bas.svg\" is listed twice"_s};
@@ -428,13 +431,13 @@ void TestExerciseLoader::faultyText_data()
     QTest::newRow("a list instead of an exercise")
         << QByteArray("[]")
         << QStringList{u"the file holds no exercise: an object { } was expected"_s};
-    QTest::newRow("more than 1 MiB")
-        << QByteArray::fromStdString(small_exercise_text() + std::string(1 << 20, ' '))
-        << QStringList{u"the file is %1 bytes, more than the 1048576 allowed"_s.arg(
-               small_exercise_text().size() + (1 << 20))};
-    QTest::newRow("1 MiB") << QByteArray::fromStdString(
-        small_exercise_text() + std::string((1 << 20) - small_exercise_text().size(), ' '))
-                           << QStringList{};
+    QTest::newRow("more than 16 MiB")
+        << QByteArray::fromStdString(small_exercise_text() + std::string(16 << 20, ' '))
+        << QStringList{u"the file is %1 bytes, more than the 16777216 allowed"_s.arg(
+               small_exercise_text().size() + (16 << 20))};
+    QTest::newRow("16 MiB") << QByteArray::fromStdString(
+        small_exercise_text() + std::string((16 << 20) - small_exercise_text().size(), ' '))
+                            << QStringList{};
 }
 
 void TestExerciseLoader::faultyText()
@@ -486,6 +489,136 @@ void TestExerciseLoader::filesBesideIt()
         exercise::load_exercise_file(folder.filePath(u"fleur.json"_s).toStdString());
     QCOMPARE(error_texts(loaded), errors);
     QCOMPARE(bool(loaded.exercise), errors.isEmpty());
+}
+
+namespace {
+
+const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(40, 'p');
+const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(40, 'j');
+const QByteArray webp = QByteArray("RIFF\x20\0\0\0WEBPVP8 ", 16) + QByteArray(40, 'w');
+const QByteArray svg = "\xEF\xBB\xBF\n  <svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+
+// The small exercise with its flower drawn by a picture the file carries.
+QByteArray carrying(const QString &name, const Json &carried)
+{
+    const Json changes = Json::array(
+        {{{"op", "add"}, {"path", "/pictures/-"}, {"value", name.toStdString()}},
+         {{"op", "replace"}, {"path", "/elements/0/picture"}, {"value", name.toStdString()}},
+         {{"op", "add"}, {"path", "/pictureFiles"}, {"value", carried}}});
+    return QByteArray::fromStdString(changes.dump());
+}
+
+std::string base64(const QByteArray &bytes)
+{
+    return bytes.toBase64().toStdString();
+}
+
+} // namespace
+
+void TestExerciseLoader::carriedPictures_data()
+{
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // what the exercise holds for that picture
+    QTest::addColumn<QStringList>("errors");
+
+    for (const auto &[name, bytes] : {std::pair{u"fleur.png"_s, png},
+                                      {u"fleur.jpg"_s, jpeg},
+                                      {u"fleur.jpeg"_s, jpeg},
+                                      {u"fleur.webp"_s, webp},
+                                      {u"rose.svg"_s, svg}})
+        QTest::newRow(qPrintable(name)) << carrying(name, {{name.toStdString(), base64(bytes)}})
+                                        << name << bytes << QStringList{};
+    // Every length of the last group of four.
+    for (const QByteArray &bytes : {png + "a", png + "ab", png + "abc"})
+        QTest::newRow(qPrintable(u"padding of %1"_s.arg(bytes.size() % 3)))
+            << carrying(u"fleur.png"_s, {{"fleur.png", base64(bytes)}}) << u"fleur.png"_s << bytes
+            << QStringList{};
+
+    QTest::newRow("a PNG not carried")
+        << carrying(u"fleur.png"_s, Json::object()) << QString() << QByteArray()
+        << QStringList{u"pictures[4]: \"fleur.png\" is not an SVG: it can only be carried in "
+                       u"pictureFiles, not beside the exercise file"_s};
+    QTest::newRow("a picture carried but not listed")
+        << carrying(u"fleur.png"_s, {{"fleur.png", base64(png)}, {"rose.png", base64(png)}})
+        << QString() << QByteArray()
+        << QStringList{u"pictureFiles.rose.png: \"rose.png\" is not in pictures"_s};
+    QTest::newRow("not a text") << carrying(u"fleur.png"_s, {{"fleur.png", 12}}) << QString()
+                                << QByteArray()
+                                << QStringList{u"pictureFiles.fleur.png: the picture's bytes in "
+                                               u"base64, a text in quotes, was expected"_s};
+    const QString notBase64 = u"pictureFiles.fleur.png: not base64 (A-Z, a-z, 0-9, + and /, "
+                              u"padded with =, nothing else)"_s;
+    QTest::newRow("a data: address")
+        << carrying(u"fleur.png"_s, {{"fleur.png", "data:image/png;base64,iVBO"}}) << QString()
+        << QByteArray() << QStringList{notBase64};
+    QTest::newRow("lines in the base64")
+        << carrying(u"fleur.png"_s, {{"fleur.png", base64(png).insert(8, "\n")}}) << QString()
+        << QByteArray() << QStringList{notBase64};
+    QTest::newRow("padding inside") << carrying(u"fleur.png"_s, {{"fleur.png", "iV==iVBO"}})
+                                    << QString() << QByteArray() << QStringList{notBase64};
+    QTest::newRow("a JPEG named .png")
+        << carrying(u"fleur.png"_s, {{"fleur.png", base64(jpeg)}}) << QString() << QByteArray()
+        << QStringList{u"pictureFiles.fleur.png: not a png picture, as its name says"_s};
+    QTest::newRow("a PNG named .svg")
+        << carrying(u"rose.svg"_s, {{"rose.svg", base64(png)}}) << QString() << QByteArray()
+        << QStringList{u"pictureFiles.rose.svg: not a svg+xml picture, as its name says"_s};
+    QTest::newRow("a picture over 4 MiB")
+        << carrying(u"fleur.png"_s, {{"fleur.png", base64(png.leftJustified((4 << 20) + 1, 'x'))}})
+        << QString() << QByteArray()
+        << QStringList{u"pictureFiles.fleur.png: the picture is 4194305 bytes, more than the "
+                       u"4194304 allowed"_s};
+    const std::string threeMiB = base64(png.leftJustified(3 << 20, 'x'));
+    QTest::newRow("pictures over 8 MiB together")
+        << QByteArray::fromStdString(
+               Json::array(
+                   {{{"op", "replace"},
+                     {"path", "/pictures"},
+                     {"value",
+                      {"fleur.svg", "haut.svg", "bas.svg", "droite.svg", "a.png", "b.png",
+                       "c.png"}}},
+                    {{"op", "add"},
+                     {"path", "/pictureFiles"},
+                     {"value", {{"a.png", threeMiB}, {"b.png", threeMiB}, {"c.png", threeMiB}}}}})
+                   .dump())
+        << QString() << QByteArray()
+        << QStringList{u"pictureFiles.c.png: the pictures carried are together 9437184 bytes, "
+                       u"more than the 8388608 allowed"_s};
+}
+
+void TestExerciseLoader::carriedPictures()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, errors);
+
+    const exercise::Loaded loaded =
+        load(small_exercise().patch(Json::parse(patch.toStdString())).dump());
+    QCOMPARE(error_texts(loaded), errors);
+    if (!errors.isEmpty())
+        return;
+    QCOMPARE(loaded.exercise->pictureFiles.size(), 1u);
+    const auto carried = loaded.exercise->pictureFiles.find(name.toStdU16String());
+    QVERIFY(carried != loaded.exercise->pictureFiles.end());
+    QCOMPARE(QByteArray::fromStdString(carried->second), bytes);
+}
+
+// Only the SVGs beside the file are looked for there.
+void TestExerciseLoader::carriedPictureIsNotLookedForBesideIt()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Json text = small_exercise().patch(
+        Json::parse(carrying(u"fleur.png"_s, {{"fleur.png", base64(png)}}).toStdString()));
+    QVERIFY(write_file(folder.filePath(u"fleur.json"_s), QByteArray::fromStdString(text.dump())));
+    for (const QString &picture : {u"fleur.svg"_s, u"haut.svg"_s, u"bas.svg"_s, u"droite.svg"_s})
+        QVERIFY(write_file(folder.filePath(picture), svg));
+
+    const exercise::Loaded loaded =
+        exercise::load_exercise_file(folder.filePath(u"fleur.json"_s).toStdString());
+    QCOMPARE(error_texts(loaded), QStringList());
+    QCOMPARE(QByteArray::fromStdString(loaded.exercise->pictureFiles.at(u"fleur.png")), png);
 }
 
 QTEST_APPLESS_MAIN(TestExerciseLoader)

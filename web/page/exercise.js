@@ -23,8 +23,13 @@
   core.setKey(exercise);
   const { width, height } = exercise.window;
 
-  // A picture's symbol is named after its file: "heart.svg" is #picture-heart.
-  const pictureLink = (file) => "#picture-" + file.replace(/\.svg$/, "");
+  // A picture beside the exercise file is a symbol of the page, named after its file:
+  // "heart.svg" is #picture-heart. One the file carries is shown from its own bytes.
+  const carried = exercise.pictureFiles ?? {};
+  const pictureTypes = { svg: "image/svg+xml", png: "image/png", jpg: "image/jpeg",
+    jpeg: "image/jpeg", webp: "image/webp" };
+  const carriedAddress = (file) =>
+    `data:${pictureTypes[file.split(".").pop()]};base64,${carried[file]}`;
   // The box number of each answer box and the arrow number of each arrow, by element name.
   const boxNumbers = new Map(exercise.boxes.map((box, number) => [box.element, number]));
   const arrowNumbers = new Map(exercise.arrows.map((arrow, number) => [arrow.element, number]));
@@ -61,12 +66,26 @@
     }
   }
 
+  // The picture itself, as an SVG's content: a use of its symbol, or an image of the carried
+  // bytes, which an SVG shown as an image cannot run a script from.
+  function pictureContent(name, width, height) {
+    if (!Object.hasOwn(carried, name)) {
+      const use = document.createElementNS(svgNamespace, "use");
+      use.setAttribute("href", "#picture-" + name.replace(/\.svg$/, ""));
+      return use;
+    }
+    const image = document.createElementNS(svgNamespace, "image");
+    image.setAttribute("width", width);
+    image.setAttribute("height", height);
+    image.setAttribute("preserveAspectRatio", "xMinYMin meet");
+    image.setAttribute("href", carriedAddress(name));
+    return image;
+  }
+
   function picture(name, [, , width, height]) {
     const svg = document.createElementNS(svgNamespace, "svg");
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
-    const use = document.createElementNS(svgNamespace, "use");
-    use.setAttribute("href", pictureLink(name));
-    svg.append(use);
+    svg.append(pictureContent(name, width, height));
     return svg;
   }
 
@@ -152,7 +171,8 @@
       const arrow = { number, keyword: initial, button, description };
       const show = () => {
         const direction = directions.find((one) => one.keyword === arrow.keyword);
-        svg.firstChild.setAttribute("href", pictureLink(direction.picture));
+        svg.replaceChildren(
+          pictureContent(direction.picture, element.rect[2], element.rect[3]));
         description.textContent = direction.description;
       };
       show();

@@ -1,7 +1,7 @@
 // A teacher's own exercise as a page: the small flower of fixtures/fleur (3 boxes, 1 arrow,
 // marked out of 4 and noted out of 20; its boxes are listed in another order than its tab order,
-// which starts at Case 1), built by assemble.py from its file, then played and
-// marked in Chromium as a pupil would, and found as a screen reader finds it. The expectations
+// which starts at Case 1), built from its file (its picture a PNG the file carries), then played
+// and marked in Chromium as a pupil would, and found as a screen reader finds it. The expectations
 // are written out here, not read from the file.
 // Usage: node fixture.test.mjs PAGE.html SCREENSHOT_FOLDER
 import { after, before, describe, it } from "node:test";
@@ -64,6 +64,25 @@ describe("chromium: the flower, a teacher's exercise, from its file", () => {
     assert.deepEqual(await captions(page), ["4 points à gagner", ""]);
     const picture = await page.waitForSelector("::-p-aria(Schéma d\\'une fleur)");
     assert.equal((await page.accessibility.snapshot({ root: picture })).role, "image");
+    // The carried PNG is on screen: its pink petals are among the pixels.
+    const shown = await picture.screenshot({ encoding: "base64" });
+    const pinkPixels = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + png;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      [canvas.width, canvas.height] = [image.width, image.height];
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const { data } = context.getImageData(0, 0, image.width, image.height);
+      let pink = 0;
+      for (let at = 0; at < data.length; at += 4) {
+        const [red, green, blue] = data.subarray(at, at + 3);
+        if (red > 180 && green < 120 && blue > 90) pink += 1;
+      }
+      return pink;
+    }, shown);
+    assert.ok(pinkPixels > 500, `${pinkPixels} pink pixels`);
     const stops = [["Case 1", "textbox"], ["Case 2", "textbox"], ["Case 3", "textbox"],
       ["Flèche de la sève", "button"], ["Terminé", "button"]];
     for (const [index, [name, role]] of stops.entries()) {
