@@ -97,12 +97,6 @@ async function savedFile(page, button) {
   }
   throw new Error("nothing saved");
 }
-// Whether the loader knows a file's own pictures (pictureFiles); until it does, exported files
-// can only fail for that.
-const loaderKnowsPictureFiles = (() => {
-  const flower = JSON.parse(readFileSync(new URL("./fixtures/fleur/fleur.json", import.meta.url)));
-  return tools.check(JSON.stringify({ ...flower, pictureFiles: {} })).length === 0;
-})();
 
 describe(`${engine}: the teacher's editor`, () => {
   let browser;
@@ -205,8 +199,7 @@ describe(`${engine}: the teacher's editor`, () => {
       await setField(page, "#title", "Légender un carré");
       await page.click("#check");
       const faults = await page.$$eval("#faults li", (items) => items.map((item) => item.textContent));
-      const ours = faults.filter((fault) => !fault.startsWith("Vérification du fichier"));
-      assert.deepEqual(ours, loaderKnowsPictureFiles ? ["Aucun problème trouvé."] : []);
+      assert.deepEqual(faults, ["Aucun problème trouvé."]);
       await page.screenshot({ path: join(screenshots, `editor-${engine}-built.png`) });
       // Ctrl+Z takes back the title, the button Rétablir puts it back.
       await page.focus("#stage");
@@ -249,9 +242,7 @@ describe(`${engine}: the teacher's editor`, () => {
       assert.deepEqual(leaders.map((line) => [line.from, line.to]),
         [[[220, 144], [200, 150]], [[270, 257], [211, 61]], [[130, 257], [190, 39]]]);
       assert.equal(Buffer.from(exercise.pictureFiles["schema.png"], "base64").compare(readFileSync(pngPath)), 0);
-      const checked = tools.check(saved);
-      if (loaderKnowsPictureFiles) assert.deepEqual(checked, []);
-      else assert.ok(checked.every((fault) => /pictureFiles|pictures\[/.test(fault)), checked.join("\n"));
+      assert.deepEqual(tools.check(saved), []);
 
       assert.deepEqual(page.errors, []);
       await page.close();
