@@ -10,7 +10,8 @@ import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { execFileSync } from "node:child_process";
+import { dirname, join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { deflateSync } from "node:zlib";
 import { launchBrowser } from "./browsers.mjs";
@@ -243,6 +244,25 @@ describe(`${engine}: the teacher's editor`, () => {
         [[[220, 144], [200, 150]], [[270, 257], [211, 61]], [[130, 257], [190, 39]]]);
       assert.equal(Buffer.from(exercise.pictureFiles["schema.png"], "base64").compare(readFileSync(pngPath)), 0);
       assert.deepEqual(tools.check(saved), []);
+
+      // The saved file makes a pupil's page as any exercise file does, which shows the PNG,
+      // three boxes and the arrow.
+      const savedPath = join(work, name);
+      writeFileSync(savedPath, saved);
+      const pupilPath = join(work, "eleve.html");
+      execFileSync("python3", [new URL("../assemble.py", import.meta.url).pathname,
+        join(dirname(resolve(toolsPath)), "exercise-core.js"), resolve(toolsPath), savedPath, pupilPath]);
+      const pupil = await browser.newPage();
+      await pupil.goto(pathToFileURL(pupilPath).href);
+      assert.equal(await pupil.title(), "Légender un carré");
+      const ok = await pupil.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])");
+      await ok.click();
+      await pupil.waitForFunction(() => !document.querySelector("dialog").open);
+      for (const [name, role] of [["Réponse 1", "textbox"], ["Réponse 3", "textbox"], ["Flèche 1", "button"]])
+        await pupil.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 10000 });
+      assert.ok(await pupil.$$eval("image", (images) =>
+        images.some((image) => image.getAttribute("href").startsWith("data:image/png;base64,"))));
+      await pupil.close();
 
       assert.deepEqual(page.errors, []);
       await page.close();
