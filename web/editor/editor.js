@@ -151,6 +151,14 @@
     if (state.picture)
       el('image', { href: dataUrl(state.picture.name, state.picture.data), x: state.picture.x,
         y: state.picture.y, width: state.picture.w, height: state.picture.h }, svg);
+    // An opened exercise's own texts and button, where they stand, for the eye alone.
+    for (const extra of state.extras) {
+      const [x, y, w, h] = extra.rect;
+      if (w && h)
+        el('rect', { class: 'extra', x, y, width: w, height: h }, svg);
+      const text = el('text', { class: 'extra', x: x + 3, y: y + 13, 'aria-hidden': 'true' }, svg);
+      text.textContent = extra.text ?? (extra.instruction !== undefined ? state.lines[extra.instruction] ?? '' : extra.role === 'markCaption' ? '(note)' : '');
+    }
     for (const box of state.boxes) {
       if (box.line) {
         const [x1, y1] = lineStart(box);
