@@ -723,32 +723,50 @@
     saved = JSON.stringify(state);
     say(`Exercice enregistré : ${fileBase()}.json`);
   });
+  // The pupil's page of the exercise, or null, said why, when it cannot be written.
   function page() {
     if (typeof tools.writePage !== 'function')
       return null;
-    return tools.writePage({ template: parts.template, style: parts.style, core: parts.core,
-      scorm: parts.scorm, script: parts.script, font: parts.font, exercise: exerciseText(),
-      pictures: {} });
+    try {
+      return tools.writePage({ template: parts.template, style: parts.style, core: parts.core,
+        scorm: parts.scorm, script: parts.script, font: parts.font, exercise: exerciseText(),
+        pictures: {} });
+    } catch (error) {
+      warn(`La page n'a pas pu être écrite : ${error.message}`);
+      return undefined;
+    }
   }
   $('export-page').addEventListener('click', () => {
     const bytes = page();
-    if (!bytes)
+    if (bytes === null)
       return warn('Export de la page indisponible.');
+    if (!bytes)
+      return undefined;
     download(bytes, `${fileBase()}.html`, 'text/html');
     say(`Page enregistrée : ${fileBase()}.html`);
   });
   $('export-package').addEventListener('click', () => {
     const bytes = page();
-    if (!bytes || typeof tools.writePackage !== 'function')
+    if (bytes === null || typeof tools.writePackage !== 'function')
       return warn('Export de la page indisponible.');
-    download(tools.writePackage(bytes, { licence: parts.licence, copyright: parts.copyright,
-      manifestTemplate: parts.manifest }), `${fileBase()}-scorm12.zip`, 'application/zip');
+    if (!bytes)
+      return undefined;
+    let zip;
+    try {
+      zip = tools.writePackage(bytes, { licence: parts.licence, copyright: parts.copyright,
+        manifestTemplate: parts.manifest });
+    } catch (error) {
+      return warn(`Le paquet n'a pas pu être écrit : ${error.message}`);
+    }
+    download(zip, `${fileBase()}-scorm12.zip`, 'application/zip');
     say(`Paquet enregistré : ${fileBase()}-scorm12.zip`);
   });
   $('try').addEventListener('click', () => {
     const bytes = page();
-    if (!bytes)
+    if (bytes === null)
       return warn("Essai indisponible : l'export de la page est indisponible.");
+    if (!bytes)
+      return undefined;
     $('trial-frame').srcdoc = new TextDecoder().decode(bytes);
     $('trial').showModal();
   });
