@@ -141,6 +141,8 @@
       return [box.x + box.w, box.y + box.h / 2];
     return [box.x + box.w / 2, y < box.y ? box.y : box.y + box.h];
   }
+  let pictureNode = null;
+  let pictureData = null;
   function render() {
     const area = sheet();
     const width = Math.max(area.x + area.w, ...[...state.boxes, ...state.arrows].map((i) => i.x + i.w));
@@ -148,9 +150,18 @@
     const svg = el('svg', { width, height, viewBox: `0 0 ${width} ${height}` });
     el('rect', { x: area.x, y: area.y, width: area.w, height: area.h, fill: state.background,
       stroke: '#ccc' }, svg);
-    if (state.picture)
-      el('image', { href: dataUrl(state.picture.name, state.picture.data), x: state.picture.x,
-        y: state.picture.y, width: state.picture.w, height: state.picture.h }, svg);
+    if (state.picture) {
+      // The picture's node is kept from one drawing to the next: a large picture is decoded
+      // once, not at every step of a drag.
+      const p = state.picture;
+      if (!pictureNode || pictureData !== p.data) {
+        pictureNode = el('image', { href: dataUrl(p.name, p.data) });
+        pictureData = p.data;
+      }
+      for (const [key, value] of Object.entries({ x: p.x, y: p.y, width: p.w, height: p.h }))
+        pictureNode.setAttribute(key, value);
+      svg.append(pictureNode);
+    }
     // An opened exercise's own texts and button, where they stand, for the eye alone.
     for (const extra of state.extras) {
       const [x, y, w, h] = extra.rect;
