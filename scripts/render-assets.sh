@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Renders the exercise pictures from every SVG source in assets/:
-#   heart.svg            -> heart.jpg  and heart@2x.jpg  (the diagram, drawn on white)
-#   up.svg, down.svg ... -> up.gif     and up@2x.gif ... (any other SVG: an arrow, transparent)
-# Usage: scripts/render-assets.sh [OUTDIR [SOURCEDIR]]   (default: the assets folder itself, for both)
+# Renders the pictures the desktop program shows from the SVGs beside an exercise file:
+#   a picture element's SVG (the diagram) -> NAME.jpg and NAME@2x.jpg, drawn on white
+#   any other SVG (an arrow's direction)   -> NAME.gif and NAME@2x.gif, transparent
+# Usage: scripts/render-assets.sh [OUTDIR [EXERCISE_JSON]]
+#   (default: assets/ and the heart, exercises/coeur/coeur.json)
 #
 # Needs rsvg-convert (Debian package librsvg2-bin) and Pillow for /usr/bin/python3
 # (python3-pil); without them it exits with status 69. The output depends only on the sources
@@ -12,7 +13,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/assets}"
-src="${2:-$root/assets}"
+exercise="${2:-$root/exercises/coeur/coeur.json}"
+src="$(dirname "$exercise")"
 python=/usr/bin/python3
 
 if ! command -v rsvg-convert >/dev/null 2>&1; then
@@ -28,28 +30,36 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-diagram=heart
+# The diagrams are the pictures of the exercise's picture elements.
+mapfile -t diagrams < <("$python" -c '
+import json, sys
+exercise = json.load(open(sys.argv[1], encoding="utf-8"))
+for element in exercise["elements"]:
+    if element["kind"] == "picture":
+        print(element["picture"].removesuffix(".svg"))' "$exercise")
 arrows=()
 for source in "$src"/*.svg; do
     name="$(basename "$source" .svg)"
-    [ "$name" = "$diagram" ] || arrows+=("$name")
+    [[ " ${diagrams[*]} " == *" $name "* ]] || arrows+=("$name")
 done
 
 for scale in 1 2; do
     suffix=""
     [ "$scale" = 2 ] && suffix="@2x"
-    rsvg-convert --zoom="$scale" --background-color=white \
-        "$src/$diagram.svg" -o "$work/$diagram$suffix.png"
+    for name in "${diagrams[@]}"; do
+        rsvg-convert --zoom="$scale" --background-color=white \
+            "$src/$name.svg" -o "$work/$name$suffix.png"
+    done
     for name in "${arrows[@]}"; do
         rsvg-convert --zoom="$scale" "$src/$name.svg" -o "$work/$name$suffix.png"
     done
 done
 
-"$python" - "$work" "$out" "$diagram" "${arrows[@]}" <<'PY'
+"$python" - "$work" "$out" "${diagrams[*]}" "${arrows[@]}" <<'PY'
 import sys
 from PIL import Image
 
-work, out, diagram, arrows = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+work, out, diagrams, arrows = sys.argv[1], sys.argv[2], sys.argv[3].split(), sys.argv[4:]
 
 # GIF keeps one bit of transparency: a pixel at least this opaque is kept, the rest
 # becomes the transparent entry.
@@ -110,7 +120,8 @@ def to_jpeg(png_path, jpeg_path):
 
 
 for suffix in ("", "@2x"):
-    to_jpeg(f"{work}/{diagram}{suffix}.png", f"{out}/{diagram}{suffix}.jpg")
+    for name in diagrams:
+        to_jpeg(f"{work}/{name}{suffix}.png", f"{out}/{name}{suffix}.jpg")
     for name in arrows:
         to_gif(f"{work}/{name}{suffix}.png", f"{out}/{name}{suffix}.gif")
 PY

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -21,11 +22,13 @@
 
 namespace {
 
-const QString sourceDir = QStringLiteral(PICTURES_SOURCE_DIR);
+// The committed renderings, and the exercise whose SVG sources lie beside it.
+const QString picturesDir = QStringLiteral(PICTURES_DIR);
+const QString exerciseFile = QStringLiteral(EXERCISE_FILE);
 
 QString pathOf(const QString &fileName)
 {
-    return sourceDir + QLatin1Char('/') + fileName;
+    return picturesDir + QLatin1Char('/') + fileName;
 }
 
 QImage load(const QString &fileName)
@@ -343,10 +346,10 @@ struct RenderResult {
     QString error;
 };
 
-RenderResult renderSources(const QString &outDir, const QString &sourceDir)
+RenderResult renderSources(const QString &outDir, const QString &exercise)
 {
     QProcess render;
-    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), outDir, sourceDir});
+    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), outDir, exercise});
     if (!render.waitForStarted())
         return {true, QStringLiteral("bash not found")};
     if (!render.waitForFinished(120000))
@@ -842,7 +845,7 @@ void PicturesTest::renderedFilesAreUpToDate()
     // its source gives, within the tolerance for other versions of the drawing tools.
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    const RenderResult render = renderSources(scratch.path(), sourceDir);
+    const RenderResult render = renderSources(scratch.path(), exerciseFile);
     if (render.toolsMissing)
         QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ")
                          + render.error));
@@ -910,9 +913,10 @@ void PicturesTest::editedSourceIsCaught()
     // A copy of the sources with the one edit, rendered into a scratch folder.
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
-    const QDir sources(sourceDir);
-    for (const QString &svg : sources.entryList({QStringLiteral("*.svg")}, QDir::Files))
-        QVERIFY(QFile::copy(sources.filePath(svg), scratch.filePath(svg)));
+    const QDir sources = QFileInfo(exerciseFile).dir();
+    for (const QString &file :
+         sources.entryList({QStringLiteral("*.svg"), QStringLiteral("*.json")}, QDir::Files))
+        QVERIFY(QFile::copy(sources.filePath(file), scratch.filePath(file)));
     QFile edited(scratch.filePath(source));
     QVERIFY(edited.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(edited.readAll());
@@ -924,7 +928,8 @@ void PicturesTest::editedSourceIsCaught()
     edited.close();
 
     const QString out = scratch.filePath(QStringLiteral("out"));
-    const RenderResult render = renderSources(out, scratch.path());
+    const RenderResult render =
+        renderSources(out, scratch.filePath(QFileInfo(exerciseFile).fileName()));
     if (render.toolsMissing)
         QSKIP(qPrintable(QStringLiteral("rendering tools not installed, not checked: ")
                          + render.error));
