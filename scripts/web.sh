@@ -3,7 +3,8 @@
 # the tools (the exercise loader and the page's writer) with emscripten, checks the file with the
 # tools and writes with them (web/build-page.mjs) one self-contained page (the exercise, the
 # core's wasm, the pictures beside the file, the font, the style and the script inlined) and the
-# page's SCORM 1.2 package for Moodle and other platforms. Prints the paths of both.
+# page's SCORM 1.2 package for Moodle and other platforms, and the teacher's editor
+# (build/web/legender-schema-editeur.html). Prints the paths of all three.
 #   web.sh                      the heart: build/web/legender-schema.html and
 #                               build/web/legender-schema-scorm12.zip
 #   web.sh path/to/NAME.json    that exercise: build/web/NAME.html and build/web/NAME-scorm12.zip
@@ -49,3 +50,7 @@ if ! cmake --build --preset web --target "$target" >&2; then
 fi
 echo "$page"
 echo "$package"
+
+# The teacher's editor, the same for every exercise.
+cmake --build --preset web --target editor >&2
+echo "$root/build/web/legender-schema-editeur.html"

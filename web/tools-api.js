@@ -84,3 +84,23 @@ Module['writePackage'] = (page, parts) => {
   return toolsGive(toolsWithBytes(page,
     (address, length) => Module._tools_write_package(address, length)));
 };
+
+// Other spellings the teacher may accept beside an answer (rules/variants.h), none of which the
+// marking already takes for it.
+Module['suggestVariants'] = (answer) => {
+  const text = String(answer);
+  const address = Module._malloc(2 * text.length + 2);
+  let count;
+  try {
+    for (let i = 0; i < text.length; ++i)
+      HEAPU16[(address >> 1) + i] = text.charCodeAt(i);
+    count = Module._tools_suggest_variants(address, text.length);
+  } finally {
+    Module._free(address);
+  }
+  if (count === 0)
+    return [];
+  const first = Module._tools_variants() >> 1;
+  return String.fromCharCode(...HEAPU16.subarray(first, first + Module._tools_variants_length()))
+    .split('\n').filter((line) => line !== '');
+};

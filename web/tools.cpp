@@ -5,6 +5,7 @@
 #include "exerciseloader.h"
 #include "packagewriter.h"
 #include "pagewriter.h"
+#include "variants.h"
 
 #include <emscripten/emscripten.h>
 
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,9 @@ int give(writer::Written written)
     g_result = ok ? std::move(written.bytes) : std::move(written.error);
     return ok ? 0 : 1;
 }
+// The last suggested spellings, which tools_variants() points to.
+const char16_t *g_variants = u"";
+int g_variants_length = 0;
 
 } // namespace
 
@@ -105,6 +110,31 @@ EMSCRIPTEN_KEEPALIVE const char *tools_result()
 EMSCRIPTEN_KEEPALIVE int tools_result_length()
 {
     return int(g_result.size());
+}
+
+// The spellings the teacher's editor offers beside an answer, from its UTF-16 text: their
+// number, and tools_variants() points to them, a line each, until the next call.
+EMSCRIPTEN_KEEPALIVE int tools_suggest_variants(const char16_t *answer, int length)
+{
+    static std::u16string variants;
+    const std::vector<std::u16string> found = rules::suggest_variants(
+        length > 0 ? std::u16string_view(answer, std::size_t(length)) : u"");
+    variants.clear();
+    for (const std::u16string &variant : found)
+        variants.append(variant).push_back(u'\n');
+    g_variants = variants.data();
+    g_variants_length = int(variants.size());
+    return int(found.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t *tools_variants()
+{
+    return g_variants;
+}
+
+EMSCRIPTEN_KEEPALIVE int tools_variants_length()
+{
+    return g_variants_length;
 }
 
 } // extern "C"

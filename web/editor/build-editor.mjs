@@ -1,0 +1,101 @@
+// Builds the teacher's editor into one self-contained page: web/editor/editor.html with its style
+// and script, the tools module (the exercise loader, the page's writer and the spelling
+// suggestions) and two gzipped data blocks in base64: the tools' wasm, which the editor hands
+// back to the module, and what the editor gives the tools to write an exercise's page and
+// package, the very parts build-page.mjs gives them (the page's template, style, core, platform
+// hooks and script, the fonts' subsets, the SCORM manifest and the licences), with the heart's
+// exercise and diagram as a worked example.
+// A Content-Security-Policy allows the editor's inline parts and the exercise page's own (a page
+// tried inside the editor runs under both policies), by their hashes, and forbids every
+// connection.
+//
+// Usage: node build-editor.mjs TOOLS_JS CORE_JS EDITOR_HTML
+import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { basename, dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { fontSubset, stop, writeAll } from '../build-files.mjs';
+
+const editor = dirname(fileURLToPath(import.meta.url));
+const web = dirname(editor);
+const root = dirname(web);
+const me = basename(fileURLToPath(import.meta.url));
+const LIMIT = 256 * 1024;
+// The faces an exercise made in the editor can be written in: the heart's, and its wider sister.
+const FAMILIES = ['DejaVu Sans Condensed', 'DejaVu Sans'];
+
+const [toolsPath, corePath, output] = process.argv.slice(2);
+if (output === undefined)
+  stop(`usage: node ${me} TOOLS_JS CORE_JS EDITOR_HTML`);
+const read = (path) => readFileSync(path, 'utf8');
+const heartFile = join(root, 'exercises', 'coeur', 'coeur.json');
+const heart = JSON.parse(read(heartFile));
+const fonts = join(dirname(resolve(toolsPath)), 'fonts');
+const parts = {
+  template: read(join(web, 'page', 'index.html')),
+  style: read(join(web, 'page', 'style.css')),
+  core: read(corePath),
+  scorm: read(join(web, 'page', 'scorm.js')),
+  script: read(join(web, 'page', 'exercise.js')),
+  fonts: Object.fromEntries(FAMILIES.map((family) =>
+    [family, fontSubset(family, fonts).toString('base64')])),
+  manifest: read(join(web, 'scorm', 'imsmanifest.xml')),
+  licence: read(join(root, 'LICENSE')),
+  copyright: read(join(root, 'debian', 'copyright')),
+  heart: read(heartFile),
+  heartPictures: { 'heart.svg': read(join(dirname(heartFile), 'heart.svg')) },
+};
+
+// The heart's page, as the tools write it: its policy names the hashes of the page's scripts and
+// style, which a page tried in the editor must be allowed too.
+const tools = await createRequire(import.meta.url)(resolve(toolsPath))();
+const heartPictures = Object.fromEntries(heart.pictures.map((name) =>
+  [name, read(join(dirname(heartFile), name))]));
+const heartPage = new TextDecoder().decode(tools.writePage({
+  template: parts.template, style: parts.style, core: parts.core, scorm: parts.scorm,
+  script: parts.script, font: parts.fonts[heart.font.family], exercise: parts.heart,
+  pictures: heartPictures,
+}));
+const pagePolicy = heartPage.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+const sources = (directive) =>
+  pagePolicy.split('; ').find((part) => part.startsWith(directive + ' ')).split(' ')
+    .filter((token) => token.startsWith("'sha256-"));
+
+const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+// The tools' wasm leaves their script for a gzipped block, a third of its base64 size.
+const toolsScript = read(toolsPath);
+const inlined = toolsScript.match(/"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/);
+if (!inlined)
+  stop(`${me}: no inlined wasm in ${toolsPath}`);
+const toolsText = (toolsScript.slice(0, inlined.index) + '"data:application/octet-stream;base64,"'
+  + toolsScript.slice(inlined.index + inlined[0].length)).replaceAll('</script', '<\\/script').trim();
+const style = read(join(editor, 'editor.css')).trim();
+const script = read(join(editor, 'editor.js')).trim();
+const policy = [
+  "default-src 'none'",
+  `script-src ${[hash(toolsText), hash(script), ...sources('script-src')].join(' ')} 'wasm-unsafe-eval'`,
+  `style-src ${[hash(style), ...sources('style-src')].join(' ')}`,
+  'img-src data:',
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+const packed = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
+const filled = {
+  CSP: policy,
+  STYLE: style,
+  TOOLS: toolsText,
+  SCRIPT: script,
+  PARTS: packed(Buffer.from(JSON.stringify(parts), 'utf8')),
+  WASM: packed(Buffer.from(inlined[1], 'base64')),
+};
+// Each @NAME@ filled in one pass: a part's own text is never searched for placeholders.
+const html = Buffer.from(read(join(editor, 'editor.html')).replace(/@([A-Z]+)@/g, (whole, name) => {
+  if (!Object.hasOwn(filled, name))
+    stop(`${me}: no part for the placeholder ${whole}`);
+  return filled[name];
+}), 'utf8');
+if (html.length > LIMIT)
+  stop(`${output}: ${html.length} bytes, over the editor's ${LIMIT} bytes; nothing written`);
+writeAll([[output, html]]);

@@ -1,0 +1,443 @@
+// The teacher's editor in Chromium, used as a teacher would: a blank exercise around a PNG drawn
+// here, three boxes and an arrow placed by mouse and keyboard, answers typed, one suggested
+// spelling ticked, the exercise file saved and checked by the exercise loader; hostile SVGs
+// cleaned or refused; the heart as a worked example; axe-core's accessibility rules. The
+// expectations are written out here, not read from the editor's sources.
+// In Firefox, everything but saving, which puppeteer's WebDriver BiDi cannot catch.
+// Usage: node editor.test.mjs ENGINE EDITOR.html TOOLS_JS SCREENSHOT_FOLDER
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { execFileSync } from "node:child_process";
+import { dirname, join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import { deflateSync } from "node:zlib";
+import { launchBrowser } from "./browsers.mjs";
+
+const [engine, editorPath, toolsPath, screenshots] = process.argv.slice(2);
+const firefox = engine === "firefox";
+const require = createRequire(import.meta.url);
+const axeSource = readFileSync(require.resolve("axe-core"), "utf8");
+const tools = await require(resolve(toolsPath))();
+mkdirSync(screenshots, { recursive: true });
+const work = mkdtempSync(join(tmpdir(), "editor-test-"));
+
+// A PNG of a plain colour with a darker square, width × height, written by hand.
+function png(width, height) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, "ascii"), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const dark = x > width / 3 && x < (2 * width) / 3 && y > height / 3 && y < (2 * height) / 3;
+      rows.set(dark ? [40, 90, 160] : [230, 240, 250], y * (width * 3 + 1) + 1 + x * 3);
+    }
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+    chunk("IDAT", deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+const pngPath = join(work, "schema.png");
+writeFileSync(pngPath, png(400, 300));
+
+async function openEditor(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(pathToFileURL(editorPath).href);
+  await page.waitForFunction(() => window.editorReady === true, { timeout: 30000 });
+  return page;
+}
+const text = (page, selector) => page.$eval(selector, (node) => node.textContent);
+const value = (page, selector) => page.$eval(selector, (node) => node.value);
+async function setField(page, selector, typed) {
+  await page.$eval(selector, (node) => {
+    node.value = "";
+    node.focus();
+  });
+  await page.keyboard.type(typed);
+  await page.$eval(selector, (node) => node.blur());
+}
+// The picture the editor shows, as the bytes of its data: URL.
+async function shownPicture(page) {
+  const href = await page.$eval("#stage svg > image", (node) => node.getAttribute("href"));
+  return Buffer.from(href.split(",")[1], "base64").toString("utf8");
+}
+async function savedFile(page, button) {
+  const folder = mkdtempSync(join(work, "saved-"));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  await page.click(button);
+  for (let i = 0; i < 100; ++i) {
+    const done = readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
+    if (done.length) return [done[0], readFileSync(join(folder, done[0]))];
+    await new Promise((wake) => setTimeout(wake, 100));
+  }
+  throw new Error("nothing saved");
+}
+
+describe(`${engine}: the teacher's editor`, () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser(engine, "fr-FR");
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it("builds an exercise around a PNG by mouse and keyboard and saves a file the loader takes",
+    async () => {
+      const page = await openEditor(browser);
+      await page.click("#new");
+      const input = await page.$("#picture");
+      await input.uploadFile(pngPath);
+      await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+      assert.equal(await text(page, "#alert"), "");
+
+      // Box 1 by mouse: added, then dragged 150 px right and 100 px down.
+      await page.click("#add-box");
+      assert.equal(await value(page, "#item-x"), "10");
+      const frame = await page.$("#stage [data-id] .frame");
+      const area = await frame.boundingBox();
+      await page.mouse.move(area.x + 20, area.y + 10);
+      await page.mouse.down();
+      await page.mouse.move(area.x + 120, area.y + 60, { steps: 4 });
+      await page.mouse.move(area.x + 170, area.y + 110, { steps: 4 });
+      await page.mouse.up();
+      assert.deepEqual([await value(page, "#item-x"), await value(page, "#item-y")], ["160", "110"]);
+      await setField(page, "#full", "oreillette droite\noreillette");
+      await setField(page, "#half", "oreillette gauche");
+
+      // Box 2 by numbers.
+      await page.click("#add-box");
+      await setField(page, "#item-x", "10");
+      await setField(page, "#item-y", "240");
+      await setField(page, "#full", "ventricule");
+
+      // Box 3 from the keyboard alone: the button by Enter, then arrows move and resize it.
+      await page.focus("#add-box");
+      await page.keyboard.press("Enter");
+      const start = [Number(await value(page, "#item-x")), Number(await value(page, "#item-y"))];
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.up("Shift");
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.up("Alt");
+      assert.deepEqual(
+        [await value(page, "#item-x"), await value(page, "#item-y"), await value(page, "#item-w")],
+        [String(start[0] + 1), String(start[1] + 10), "121"]);
+      await setField(page, "#item-x", "270");
+      await setField(page, "#item-y", "240");
+      await setField(page, "#full", "aorte");
+
+      // A fourth box, added and deleted.
+      await page.click("#add-box");
+      assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 4);
+      await page.click("#delete");
+      assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 3);
+
+      // The suggestions are offered unticked; one is ticked.
+      await page.click("#stage [aria-label=\"Réponse 1\"]");
+      const offered = await page.$$eval("#variant-list label", (rows) =>
+        rows.map((row) => [row.textContent.trim(), row.querySelector("input").checked]));
+      assert.ok(offered.some(([name]) => name === "oreilette droite"), JSON.stringify(offered));
+      assert.ok(offered.some(([name]) => name === "oreillete droite"), JSON.stringify(offered));
+      assert.ok(offered.every(([, ticked]) => !ticked));
+      const [tick] = await page.$$("::-p-aria([name=\"oreilette droite\"][role=\"checkbox\"])");
+      await tick.click();
+
+      // Box 1's leader line: its end dragged onto the dark square.
+      await page.click("#stage [aria-label=\"Réponse 1\"]");
+      const origin = await (await page.$("#stage svg")).boundingBox();
+      const end = [Number(await value(page, "#line-x")), Number(await value(page, "#line-y"))];
+      await page.mouse.move(origin.x + end[0], origin.y + end[1]);
+      await page.mouse.down();
+      await page.mouse.move(origin.x + 200, origin.y + 150, { steps: 5 });
+      await page.mouse.up();
+      assert.deepEqual([await value(page, "#line-x"), await value(page, "#line-y")], ["200", "150"]);
+
+      // The aorte's box comes before the ventricle's in the tab order.
+      await page.click("#stage [aria-label=\"Réponse 3\"]");
+      await page.click("#earlier");
+      assert.equal(await text(page, "#item-legend"), "Réponse 2");
+
+      // One arrow, between left and down-right, turned from down-right to left.
+      await page.click("#add-arrow");
+      await setField(page, "#item-x", "330");
+      await setField(page, "#item-y", "20");
+      await page.select("#arrow-first", "gauche");
+      await page.select("#arrow-second", "bas-droite");
+      assert.deepEqual(await page.$$eval("#arrow-initial option", (options) => options.map((o) => o.textContent)),
+        ["vers la gauche", "vers le bas et la droite"]);
+      await page.select("#arrow-initial", "bas-droite");
+      await page.select("#arrow-scoring", "gauche");
+
+      await setField(page, "#title", "Légender un carré");
+      await page.click("#check");
+      const faults = await page.$$eval("#faults li", (items) => items.map((item) => item.textContent));
+      assert.deepEqual(faults, ["Aucun problème trouvé."]);
+      await page.screenshot({ path: join(screenshots, `editor-${engine}-built.png`) });
+      // Ctrl+Z takes back the title, the button Rétablir puts it back.
+      await page.focus("#stage");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("z");
+      await page.keyboard.up("Control");
+      assert.equal(await value(page, "#title"), "");
+      await page.click("#redo");
+      assert.equal(await value(page, "#title"), "Légender un carré");
+      if (firefox) {
+        assert.deepEqual(page.errors, []);
+        await page.close();
+        return;
+      }
+
+      const [name, savedBytes] = await savedFile(page, "#export-json");
+      const saved = savedBytes.toString("utf8");
+      assert.equal(name, "legender-un-carre.json");
+      const exercise = JSON.parse(saved);
+      assert.equal(exercise.title, "Légender un carré");
+      const box = exercise.boxes.find((entry) => entry.full.includes("oreillette droite"));
+      assert.deepEqual(box.full, ["oreillette droite", "oreillette", "oreilette droite"]);
+      assert.ok(!saved.includes("oreillete droite"));
+      assert.equal(exercise.boxes.length, 3);
+      assert.deepEqual(exercise.arrows.map((arrow) => [arrow.initial, arrow.scoring]), [["bas-droite", "gauche"]]);
+      assert.deepEqual(
+        exercise.arrows[0].directions.map((direction) => direction.description),
+        ["vers la gauche", "vers le bas et la droite"]);
+      // Both pictures are one shape, turned by a multiple of 45°.
+      const drawn = exercise.arrows[0].directions.map((direction) =>
+        Buffer.from(exercise.pictureFiles[direction.picture], "base64").toString("utf8"));
+      const shape = (svg) => svg.match(/ d="([^"]+)"/)[1];
+      assert.equal(shape(drawn[0]), shape(drawn[1]));
+      assert.deepEqual(drawn.map((svg) => svg.match(/rotate\((\d+) /)[1]), ["270", "135"]);
+      // The top box, the aorte's moved before the ventricle's, the button, the arrow.
+      const named = Object.fromEntries(exercise.elements.map((e) => [e.name, e]));
+      assert.deepEqual(exercise.tabOrder.map((n) => named[n].rect?.slice(0, 2)),
+        [[160, 110], [270, 240], [10, 240], [8, exercise.window.height - 44], [330, 20]]);
+      // Each leader leaves its box from the side facing its end: below, left, right.
+      const leaders = exercise.elements.filter((e) => e.kind === "line");
+      assert.deepEqual(leaders.map((line) => [line.from, line.to]),
+        [[[220, 144], [200, 150]], [[270, 257], [211, 61]], [[130, 257], [190, 39]]]);
+      assert.equal(Buffer.from(exercise.pictureFiles["schema.png"], "base64").compare(readFileSync(pngPath)), 0);
+      assert.deepEqual(tools.check(saved), []);
+
+      // The page and the package the editor saves are, byte for byte, what the build writes
+      // from the saved file; the page shows the PNG, three boxes and the arrow.
+      const savedPath = join(work, name);
+      writeFileSync(savedPath, saved);
+      const [pageName, editorPage] = await savedFile(page, "#export-page");
+      const [packageName, editorPackage] = await savedFile(page, "#export-package");
+      assert.deepEqual([pageName, packageName],
+        [name.replace(/\.json$/, ".html"), name.replace(/\.json$/, "-scorm12.zip")]);
+      const pupilPath = join(work, "eleve.html");
+      const packagePath = join(work, "eleve-scorm12.zip");
+      execFileSync(process.execPath, [new URL("../build-page.mjs", import.meta.url).pathname,
+        resolve(toolsPath), join(dirname(resolve(toolsPath)), "exercise-core.js"), savedPath,
+        pupilPath, packagePath]);
+      assert.ok(editorPage.equals(readFileSync(pupilPath)), "the page differs from the build's");
+      assert.ok(editorPackage.equals(readFileSync(packagePath)),
+        "the package differs from the build's");
+      const pupil = await browser.newPage();
+      await pupil.goto(pathToFileURL(pupilPath).href);
+      assert.equal(await pupil.title(), "Légender un carré");
+      const ok = await pupil.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])");
+      await ok.click();
+      await pupil.waitForFunction(() => !document.querySelector("dialog").open);
+      for (const [name, role] of [["Réponse 1", "textbox"], ["Réponse 3", "textbox"], ["Flèche 1", "button"]])
+        await pupil.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 10000 });
+      assert.ok(await pupil.$$eval("image", (images) =>
+        images.some((image) => image.getAttribute("href").startsWith("data:image/png;base64,"))));
+      await pupil.close();
+
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+  const hostile = [
+    ["script", '<script>alert(1)</script>', /<script|alert/],
+    ["onload", '<g onload="alert(1)"><rect width="5" height="5" onclick="alert(2)"/></g>', /alert|onload|onclick/],
+    ["external href", '<image href="http://example.org/x.png" width="5" height="5"/><use xlink:href="https://example.org/a.svg#b"/>', /example\.org/],
+    ["foreignObject", '<foreignObject width="9" height="9"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>', /foreignObject|<p/],
+    ["javascript: link", '<a href="javascript:alert(1)"><rect width="5" height="5"/></a>', /javascript/],
+    ["style import", '<style>@import url(http://example.org/s.css);</style><rect style="fill:url(http://example.org/p)" width="5" height="5"/>', /example\.org|@import/],
+  ];
+  it("cleans hostile SVGs before keeping them", async () => {
+    const page = await openEditor(browser);
+    for (const [name, body, forbidden] of hostile) {
+      const file = join(work, `${name.replace(/\W+/g, "-")}.svg`);
+      writeFileSync(file, `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="80"><circle cx="40" cy="40" r="30" fill="#c33"/>${body}</svg>`);
+      await (await page.$("#picture")).uploadFile(file);
+      await page.waitForFunction((expected) => document.querySelector("#status").textContent.includes(expected),
+        {}, `${name.replace(/\W+/g, "-")}.svg`);
+      const kept = await shownPicture(page);
+      assert.match(kept, /<circle/, name);
+      assert.doesNotMatch(kept, forbidden, `${name}: ${kept}`);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("refuses a picture too large or not a picture, and keeps the one it had", async () => {
+    const page = await openEditor(browser);
+    await (await page.$("#picture")).uploadFile(pngPath);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+    const before = await page.$eval("#stage svg > image", (node) => node.getAttribute("href"));
+    const huge = join(work, "huge.svg");
+    writeFileSync(huge, Buffer.alloc(50 * 1024 * 1024, 32));
+    const notPicture = join(work, "notes.png");
+    writeFileSync(notPicture, "ceci n'est pas une image");
+    const other = join(work, "notes.pdf");
+    writeFileSync(other, "%PDF-1.4");
+    for (const [file, said] of [[huge, "« huge.svg » est trop grande (50,0 Mo, au plus 4 Mo) : le schéma n'a pas changé."],
+      [notPicture, "« notes.png » n'est pas une image lisible : le schéma n'a pas changé."],
+      [other, "« notes.pdf » n'est pas une image SVG, PNG, JPEG ou WebP : le schéma n'a pas changé."]]) {
+      await page.evaluate(() => { document.querySelector("#alert").textContent = ""; });
+      await (await page.$("#picture")).uploadFile(file);
+      await page.waitForFunction(() => document.querySelector("#alert").textContent !== "", { timeout: 30000 });
+      assert.equal(await text(page, "#alert"), said);
+      assert.equal(await page.$eval("#alert", (node) => node.getAttribute("role")), "alert");
+      assert.equal(await page.$eval("#stage svg > image", (node) => node.getAttribute("href")), before);
+    }
+    await page.close();
+  });
+
+  it("opens the heart as a worked example, and a saved page's exercise", async () => {
+    const page = await openEditor(browser);
+    await page.click("#example");
+    assert.equal(await value(page, "#title"), "Légender un schéma");
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Flèche\"]", (arrows) => arrows.length), 4);
+    await page.click("#stage [aria-label=\"Réponse 1\"]");
+    assert.equal(await value(page, "#full"), "veine cave\nveines caves\nveines cave\nveine caves");
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-heart.png`) });
+
+    const heart = readFileSync(new URL("../../exercises/coeur/coeur.json", import.meta.url), "utf8");
+    const saved = join(work, "exercice.html");
+    writeFileSync(saved, `<!DOCTYPE html><title>x</title><script type="application/json" id="exercise">${
+      heart.replace("Légender un schéma", "Légender le cœur").replace(/</g, "\\u003c")}</script>`);
+    await page.click("#new");
+    await (await page.$("#open")).uploadFile(saved);
+    await page.waitForFunction(() => document.querySelector("#title").value === "Légender le cœur");
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+    assert.equal(await text(page, "#alert"), "Son schéma n'est pas dans le fichier : choisissez-le à nouveau.");
+    await page.close();
+  });
+
+  it("tries the exercise as a pupil will see it, then goes back to editing with nothing lost",
+    async () => {
+      const page = await openEditor(browser);
+      await page.click("#example");
+      await page.click("#try");
+      if (typeof tools.writePage !== "function") {
+        assert.equal(await text(page, "#alert"),
+          "Essai indisponible : l'export de la page est indisponible.");
+      } else {
+        const frame = await (await page.waitForSelector("#trial-frame")).contentFrame();
+        // The pupil's page opens on its instructions, then the exercise is there to do.
+        await (await frame.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])")).click();
+        await frame.waitForSelector("::-p-aria([name=\"J'ai fini\"][role=\"button\"])");
+        assert.equal(await frame.title(), "Légender un schéma");
+        await page.screenshot({ path: join(screenshots, `editor-${engine}-trial.png`) });
+        await page.click("#trial-close");
+      }
+      assert.equal(await page.$eval("#trial", (node) => node.open), false);
+      assert.equal(await value(page, "#title"), "Légender un schéma");
+      assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+      await page.close();
+    });
+
+  it("lists what would go wrong, each fault choosing its element", async () => {
+    const page = await openEditor(browser);
+    await page.click("#new");
+    await (await page.$("#picture")).uploadFile(pngPath);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+    // Box 1 empty, over box 2, which has "aorte" in both lists; box 3 past the picture's edge;
+    // an arrow that starts the right way.
+    await page.click("#add-box");
+    await page.click("#add-box");
+    await setField(page, "#full", "aorte");
+    await setField(page, "#half", "Aorte");
+    await page.click("#add-box");
+    await setField(page, "#item-x", "350");
+    await setField(page, "#item-y", "200");
+    await setField(page, "#full", "tige");
+    await page.click("#add-arrow");
+    await setField(page, "#item-x", "200");
+    await setField(page, "#item-y", "200");
+    await page.select("#arrow-scoring", "haut");
+    await page.click("#check");
+    const listed = await page.$$eval("#faults button", (links) => links.map((link) => link.textContent));
+    assert.deepEqual(listed, [
+      "Le titre est vide.",
+      "Réponse 1 n'a aucune réponse juste.",
+      "Réponse 2 : « Aorte » est à la fois juste et à moitié juste.",
+      "Flèche 1 : la bonne direction est celle de départ.",
+      "Réponse 1 et Réponse 2 se chevauchent.",
+      "Réponse 3 dépasse du schéma.",
+    ]);
+    await page.click("#faults li:nth-child(6) button");
+    assert.equal(await text(page, "#item-legend"), "Réponse 3");
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "Réponse 3");
+    await page.click("#faults li:nth-child(1) button");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "title");
+    if (firefox) return page.close();
+    // Unsaved changes: leaving asks first.
+    const asked = new Promise((resolve) => page.once("dialog", async (dialog) => {
+      resolve(dialog.type());
+      await dialog.accept();
+    }));
+    await page.close({ runBeforeUnload: true });
+    assert.equal(await asked, "beforeunload");
+  });
+
+  it("takes a picture dropped on the page", async () => {
+    const page = await openEditor(browser);
+    const bytes = [...readFileSync(pngPath)];
+    await page.evaluate((data) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(data)], "depose.png", { type: "image/png" }));
+      document.querySelector("#stage").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => document.querySelector("#status").textContent !== "");
+    assert.equal(await text(page, "#status"), "Schéma choisi : depose.png (400 × 300 pixels).");
+    await page.close();
+  });
+
+  it("has no accessibility violations", async () => {
+    const page = await openEditor(browser);
+    await page.click("#example");
+    await page.click("#stage [aria-label=\"Réponse 1\"]");
+    await page.evaluate(axeSource);
+    const results = await page.evaluate(() => window.axe.run(document));
+    const violations = results.violations.map(
+      (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(", ")}`);
+    assert.deepEqual(violations, []);
+    await page.close();
+  });
+});
