@@ -33,10 +33,27 @@ const read = (path) => readFileSync(path, 'utf8');
 const heartFile = join(root, 'exercises', 'coeur', 'coeur.json');
 const heart = JSON.parse(read(heartFile));
 const fonts = join(dirname(resolve(toolsPath)), 'fonts');
+// A module's script and its inlined wasm, apart: the wasm travels gzipped in a block of its own,
+// a third of its base64 size.
+const WASM_DATA = /"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
+function withoutWasm(path) {
+  const script = read(path);
+  const inlined = script.match(WASM_DATA);
+  if (!inlined)
+    stop(`${me}: no inlined wasm in ${path}`);
+  return {
+    before: script.slice(0, inlined.index) + '"data:application/octet-stream;base64,',
+    after: script.slice(inlined.index + inlined[0].length - 1),
+    wasm: Buffer.from(inlined[1], 'base64'),
+  };
+}
+const core = withoutWasm(corePath);
+// The core's script goes whole into every page: the editor puts its wasm back between these two.
 const parts = {
   template: read(join(web, 'page', 'index.html')),
   style: read(join(web, 'page', 'style.css')),
-  core: read(corePath),
+  coreBefore: core.before,
+  coreAfter: core.after,
   scorm: read(join(web, 'page', 'scorm.js')),
   script: read(join(web, 'page', 'exercise.js')),
   fonts: Object.fromEntries(FAMILIES.map((family) =>
@@ -54,7 +71,7 @@ const tools = await createRequire(import.meta.url)(resolve(toolsPath))();
 const heartPictures = Object.fromEntries(heart.pictures.map((name) =>
   [name, read(join(dirname(heartFile), name))]));
 const heartPage = new TextDecoder().decode(tools.writePage({
-  template: parts.template, style: parts.style, core: parts.core, scorm: parts.scorm,
+  template: parts.template, style: parts.style, core: read(corePath), scorm: parts.scorm,
   script: parts.script, font: parts.fonts[heart.font.family], exercise: parts.heart,
   pictures: heartPictures,
 }));
@@ -64,13 +81,10 @@ const sources = (directive) =>
     .filter((token) => token.startsWith("'sha256-"));
 
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-// The tools' wasm leaves their script for a gzipped block, a third of its base64 size.
-const toolsScript = read(toolsPath);
-const inlined = toolsScript.match(/"data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/);
-if (!inlined)
-  stop(`${me}: no inlined wasm in ${toolsPath}`);
-const toolsText = (toolsScript.slice(0, inlined.index) + '"data:application/octet-stream;base64,"'
-  + toolsScript.slice(inlined.index + inlined[0].length)).replaceAll('</script', '<\\/script').trim();
+// The tools' own wasm is handed back to their module as its wasmBinary.
+const toolsModule = withoutWasm(toolsPath);
+const toolsText = (toolsModule.before + toolsModule.after).replaceAll('</script', '<\\/script')
+  .trim();
 const style = read(join(editor, 'editor.css')).trim();
 const script = read(join(editor, 'editor.js')).trim();
 const policy = [
@@ -88,7 +102,8 @@ const filled = {
   TOOLS: toolsText,
   SCRIPT: script,
   PARTS: packed(Buffer.from(JSON.stringify(parts), 'utf8')),
-  WASM: packed(Buffer.from(inlined[1], 'base64')),
+  WASM: packed(toolsModule.wasm),
+  COREWASM: packed(core.wasm),
 };
 // Each @NAME@ filled in one pass: a part's own text is never searched for placeholders.
 const html = Buffer.from(read(join(editor, 'editor.html')).replace(/@([A-Z]+)@/g, (whole, name) => {

@@ -26,6 +26,9 @@
   }
   const parts = JSON.parse(new TextDecoder().decode(await unpack('parts')));
   const tools = await createExerciseTools({ wasmBinary: await unpack('tools-wasm') });
+  // The pupil's page carries the core whole, its wasm inline, as the build writes it.
+  const coreScript = parts.coreBefore + base64FromBytes(await unpack('core-wasm'))
+    + parts.coreAfter;
 
   const alertBox = $('alert');
   const statusBox = $('status');
@@ -745,7 +748,7 @@
       return undefined;
     }
     try {
-      return tools.writePage({ template: parts.template, style: parts.style, core: parts.core,
+      return tools.writePage({ template: parts.template, style: parts.style, core: coreScript,
         scorm: parts.scorm, script: parts.script, font, exercise: exerciseText(),
         pictures: {} });
     } catch (error) {
