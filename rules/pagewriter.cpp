@@ -132,8 +132,11 @@ std::string source_hash(std::string_view text)
 // The texts of every <NAME>…</NAME> element written exactly so (no attributes).
 std::vector<std::string_view> element_texts(std::string_view html, std::string_view name)
 {
-    const std::string open = "<" + std::string(name) + ">";
-    const std::string close = "</" + std::string(name) + ">";
+    // Appended, not added up: GCC 12 at -O3 warns falsely (-Wrestrict) on "</" + name.
+    std::string open(1, '<');
+    open.append(name).push_back('>');
+    std::string close("</");
+    close.append(name).push_back('>');
     std::vector<std::string_view> texts;
     std::size_t at = html.find(open);
     while (at != std::string_view::npos) {

@@ -552,9 +552,12 @@ void TestExerciseLoader::carriedPictures_data()
     QTest::newRow("a data: address")
         << carrying(u"fleur.png"_s, {{"fleur.png", "data:image/png;base64,iVBO"}}) << QString()
         << QByteArray() << QStringList{notBase64};
-    QTest::newRow("lines in the base64")
-        << carrying(u"fleur.png"_s, {{"fleur.png", base64(png).insert(8, "\n")}}) << QString()
-        << QByteArray() << QStringList{notBase64};
+    // A line break inside the text, put in by hand: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // inserting a string literal.
+    std::string brokenLine = base64(png);
+    brokenLine.insert(brokenLine.begin() + 8, '\n');
+    QTest::newRow("lines in the base64") << carrying(u"fleur.png"_s, {{"fleur.png", brokenLine}})
+                                         << QString() << QByteArray() << QStringList{notBase64};
     QTest::newRow("padding inside") << carrying(u"fleur.png"_s, {{"fleur.png", "iV==iVBO"}})
                                     << QString() << QByteArray() << QStringList{notBase64};
     QTest::newRow("a JPEG named .png")
