@@ -80,6 +80,9 @@ class ExportedPage(unittest.TestCase):
                         ".map(n => n.textContent)"
                     wait(lambda: driver.execute_script(captions)[1] != "")
                     self.assertEqual(driver.execute_script(captions), marked)
+                    self.assertEqual(find(driver, "Réponse 2", "textbox")
+                                     .value_of_css_property("background-color"),
+                                     "rgb(192, 255, 192)")
                     locked = [find(driver, name, role).get_property("disabled") for name, role in
                               [("Réponse 1", "textbox"), ("Réponse 2", "textbox"),
                                ("Réponse 3", "textbox"), ("Flèche 1", "button")]]
