@@ -4,7 +4,9 @@
 // cleaned or refused; the heart as a worked example; axe-core's accessibility rules. The
 // expectations are written out here, not read from the editor's sources.
 // In Firefox, everything but saving, which puppeteer's WebDriver BiDi cannot catch.
-// Usage: node editor.test.mjs ENGINE EDITOR.html TOOLS_JS SCREENSHOT_FOLDER
+// Chromium leaves the exercise and the page it saved in EXPORT_FOLDER, which export.test.mjs and
+// webkit_export_test.py play as a pupil.
+// Usage: node editor.test.mjs ENGINE EDITOR.html TOOLS_JS SCREENSHOT_FOLDER EXPORT_FOLDER
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
@@ -16,7 +18,7 @@ import { pathToFileURL } from "node:url";
 import { deflateSync } from "node:zlib";
 import { launchBrowser } from "./browsers.mjs";
 
-const [engine, editorPath, toolsPath, screenshots] = process.argv.slice(2);
+const [engine, editorPath, toolsPath, screenshots, exportFolder] = process.argv.slice(2);
 const firefox = engine === "firefox";
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve("axe-core"), "utf8");
@@ -273,6 +275,23 @@ describe(`${engine}: the teacher's editor`, () => {
       assert.ok(await pupil.$$eval("image", (images) =>
         images.some((image) => image.getAttribute("href").startsWith("data:image/png;base64,"))));
       await pupil.close();
+      mkdirSync(exportFolder, { recursive: true });
+      writeFileSync(join(exportFolder, name), saved);
+      writeFileSync(join(exportFolder, pageName), editorPage);
+
+      // The saved page, opened again in the editor, gives back the same exercise file, and so
+      // the same page.
+      const again = await openEditor(browser);
+      const pageCopy = join(work, pageName);
+      writeFileSync(pageCopy, editorPage);
+      await (await again.$("#open")).uploadFile(pageCopy);
+      await again.waitForFunction(() => document.querySelector("#title").value === "Légender un carré");
+      assert.equal(await text(again, "#alert"), "");
+      assert.equal((await savedFile(again, "#export-json"))[1].toString("utf8"), saved);
+      assert.ok((await savedFile(again, "#export-page"))[1].equals(editorPage),
+        "the page saved again differs");
+      assert.deepEqual(again.errors, []);
+      await again.close();
 
       assert.deepEqual(page.errors, []);
       await page.close();
@@ -300,6 +319,68 @@ describe(`${engine}: the teacher's editor`, () => {
     }
     assert.deepEqual(page.errors, []);
     await page.close();
+  });
+
+  it("saves a page around a hostile SVG that runs none of it and asks for nothing", async (t) => {
+    if (firefox) return t.skip("saving");
+    const page = await openEditor(browser);
+    await page.click("#new");
+    const file = join(work, "piege.svg");
+    writeFileSync(file, `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="400" height="300" onload="document.title='pris'"><circle cx="200" cy="150" r="120" fill="#c33"/>${
+      hostile.map(([, body]) => body).join("")}<script>document.title = "pris"; fetch("http://example.org/f");</script><image href="piege.png" width="9" height="9"/></svg>`);
+    await (await page.$("#picture")).uploadFile(file);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+    await page.click("#add-box");
+    await setField(page, "#full", "cercle");
+    await setField(page, "#title", "Un cercle");
+    const [, bytes] = await savedFile(page, "#export-page");
+    const saved = join(work, "piege.html");
+    writeFileSync(saved, bytes);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+
+    const pupil = await browser.newPage();
+    const heard = [];
+    pupil.on("dialog", async (dialog) => {
+      heard.push(`dialog: ${dialog.message()}`);
+      await dialog.dismiss();
+    });
+    pupil.on("console", (message) => heard.push(`console: ${message.text()}`));
+    pupil.on("pageerror", (error) => heard.push(`error: ${error.message}`));
+    const asked = [];
+    await pupil.setRequestInterception(true);
+    pupil.on("request", (request) => {
+      if (request.url() === pathToFileURL(saved).href || request.url().startsWith("data:"))
+        return request.continue();
+      asked.push(request.url());
+      return request.abort();
+    });
+    await pupil.goto(pathToFileURL(saved).href);
+    await (await pupil.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])")).click();
+    await pupil.waitForFunction(() => !document.querySelector("dialog").open);
+    await pupil.waitForSelector("::-p-aria([name=\"Réponse 1\"][role=\"textbox\"])");
+    // The circle is on screen.
+    const shown = await (await pupil.waitForSelector("::-p-aria(Schéma)")).screenshot({ encoding: "base64" });
+    const redPixels = await pupil.evaluate(async (png) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + png;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      [canvas.width, canvas.height] = [image.width, image.height];
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const { data } = context.getImageData(0, 0, image.width, image.height);
+      let red = 0;
+      for (let at = 0; at < data.length; at += 4)
+        if (data[at] > 180 && data[at + 1] < 90 && data[at + 2] < 90) red += 1;
+      return red;
+    }, shown);
+    await pupil.screenshot({ path: join(screenshots, `editor-${engine}-hostile-page.png`) });
+    assert.ok(redPixels > 10000, `${redPixels} red pixels`);
+    assert.equal(await pupil.title(), "Un cercle");
+    assert.deepEqual(heard, []);
+    assert.deepEqual(asked, []);
+    await pupil.close();
   });
 
   it("refuses a picture too large or not a picture, and keeps the one it had", async () => {
