@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The spellings the teacher's editor offers beside an answer.
 class TestVariants : public QObject
 {
@@ -22,30 +24,29 @@ void TestVariants::suggests_data()
     QTest::addColumn<QStringList>("among");
     QTest::addColumn<QStringList>("notAmong");
 
-    QTest::newRow("accents") << u"artère pulmonaire"_qs << QStringList{u"artere pulmonaire"_qs}
-                             << QStringList{u"artère pulmonaire"_qs};
-    QTest::newRow("plural") << u"veine cave"_qs << QStringList{u"veines caves"_qs} << QStringList{};
-    QTest::newRow("singular") << u"valvules"_qs << QStringList{u"valvule"_qs} << QStringList{};
-    QTest::newRow("plural of -al") << u"canal"_qs << QStringList{u"canaux"_qs} << QStringList{};
-    QTest::newRow("singular of -aux") << u"canaux"_qs << QStringList{u"canal"_qs} << QStringList{};
+    QTest::newRow("accents") << u"artère pulmonaire"_s << QStringList{u"artere pulmonaire"_s}
+                             << QStringList{u"artère pulmonaire"_s};
+    QTest::newRow("plural") << u"veine cave"_s << QStringList{u"veines caves"_s} << QStringList{};
+    QTest::newRow("singular") << u"valvules"_s << QStringList{u"valvule"_s} << QStringList{};
+    QTest::newRow("plural of -al") << u"canal"_s << QStringList{u"canaux"_s} << QStringList{};
+    QTest::newRow("singular of -aux") << u"canaux"_s << QStringList{u"canal"_s} << QStringList{};
     QTest::newRow("short words stay")
-        << u"tronc de l'artère"_qs << QStringList{u"troncs de l'artères"_qs}
-        << QStringList{u"troncs des l'artères"_qs};
+        << u"tronc de l'artère"_s << QStringList{u"troncs de l'artères"_s}
+        << QStringList{u"troncs des l'artères"_s};
     QTest::newRow("doubled consonants")
-        << u"OREILLETTE"_qs << QStringList{u"OREILETTE"_qs, u"OREILLETE"_qs} << QStringList{};
+        << u"OREILLETTE"_s << QStringList{u"OREILETTE"_s, u"OREILLETE"_s} << QStringList{};
     QTest::newRow("single consonant doubled")
-        << u"artère"_qs << QStringList{u"artèrre"_qs} << QStringList{u"arttère"_qs};
-    QTest::newRow("oe written out") << u"cœur"_qs << QStringList{u"coeur"_qs} << QStringList{};
-    QTest::newRow("oe joined") << u"coeur"_qs << QStringList{u"cœur"_qs} << QStringList{};
+        << u"artère"_s << QStringList{u"artèrre"_s} << QStringList{u"arttère"_s};
+    QTest::newRow("oe written out") << u"cœur"_s << QStringList{u"coeur"_s} << QStringList{};
+    QTest::newRow("oe joined") << u"coeur"_s << QStringList{u"cœur"_s} << QStringList{};
     QTest::newRow("hyphen as a space")
-        << u"sous-clavière"_qs << QStringList{u"sous clavière"_qs} << QStringList{};
+        << u"sous-clavière"_s << QStringList{u"sous clavière"_s} << QStringList{};
     QTest::newRow("space as a hyphen")
-        << u"veine cave"_qs << QStringList{u"veine-cave"_qs} << QStringList{};
-    QTest::newRow("apostrophes") << u"l’aorte"_qs << QStringList{u"l'aorte"_qs} << QStringList{};
+        << u"veine cave"_s << QStringList{u"veine-cave"_s} << QStringList{};
+    QTest::newRow("apostrophes") << u"l’aorte"_s << QStringList{u"l'aorte"_s} << QStringList{};
     QTest::newRow("straight apostrophe")
-        << u"l'aorte"_qs << QStringList{u"l’aorte"_qs} << QStringList{};
-    QTest::newRow("nothing for an empty answer")
-        << u"   "_qs << QStringList{} << QStringList{u""_qs};
+        << u"l'aorte"_s << QStringList{u"l’aorte"_s} << QStringList{};
+    QTest::newRow("nothing for an empty answer") << u"   "_s << QStringList{} << QStringList{u""_s};
 }
 
 void TestVariants::suggests()
@@ -64,11 +65,11 @@ void TestVariants::suggests()
 void TestVariants::neverWhatTheMarkingAlreadyAccepts_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("lower case") << u"oreillette droite"_qs;
-    QTest::newRow("upper case") << u"OREILLETTE DROITE"_qs;
-    QTest::newRow("spaces around") << u"  ventricule gauche "_qs;
-    QTest::newRow("ligature") << u"Cœur"_qs;
-    QTest::newRow("hyphen and apostrophe") << u"l’artère sous-clavière"_qs;
+    QTest::newRow("lower case") << u"oreillette droite"_s;
+    QTest::newRow("upper case") << u"OREILLETTE DROITE"_s;
+    QTest::newRow("spaces around") << u"  ventricule gauche "_s;
+    QTest::newRow("ligature") << u"Cœur"_s;
+    QTest::newRow("hyphen and apostrophe") << u"l’artère sous-clavière"_s;
 }
 
 void TestVariants::neverWhatTheMarkingAlreadyAccepts()
