@@ -1,5 +1,6 @@
 #include "packagewriter.h"
 
+#include "pagewriter.h"
 #include "sha256.h"
 #include "zipwriter.h"
 
@@ -12,20 +13,6 @@ namespace writer {
 namespace {
 
 constexpr std::string_view kBlockStart = R"(<script type="application/json" id="exercise">)";
-
-std::string replaced(std::string_view text, std::string_view from, std::string_view to)
-{
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos;
-         at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out += to;
-        start = at + from.size();
-    }
-    out.append(text, start);
-    return out;
-}
 
 // Text as XML writes it inside an element: & < > as references.
 std::string xml_escaped(std::string_view text)

@@ -35,20 +35,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string replaced(std::string_view text, std::string_view from, std::string_view to)
-{
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos;
-         at = text.find(from, start)) {
-        out.append(text, start, at - start);
-        out += to;
-        start = at + from.size();
-    }
-    out.append(text, start);
-    return out;
-}
-
 // Comments and the XML declaration (<?xml … ?>) taken out.
 std::string without_comments(std::string_view svg)
 {
@@ -162,6 +148,20 @@ std::string hashes(std::string_view html, std::string_view element)
 }
 
 } // namespace
+
+std::string replaced(std::string_view text, std::string_view from, std::string_view to)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos;
+         at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out += to;
+        start = at + from.size();
+    }
+    out.append(text, start);
+    return out;
+}
 
 Written fill(std::string_view pageTemplate, const Parts &parts)
 {

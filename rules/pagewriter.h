@@ -50,6 +50,9 @@ Written fill(std::string_view pageTemplate,
 // Text as HTML writes it inside an element or an attribute: & < > " ' as references.
 std::string html_escaped(std::string_view text);
 
+// The text with every from replaced by to, left to right.
+std::string replaced(std::string_view text, std::string_view from, std::string_view to);
+
 // The exercise file as a data block's text: its every "<" written as a JSON escape, which reads
 // back as the same JSON, so nothing in it can close the element early.
 std::string exercise_block(std::string_view fileText);
