@@ -1,9 +1,9 @@
 #include "pagewriter.h"
 
+#include "exerciseloader.h"
+#include "pagemarkup.h"
 #include "sha256.h"
 #include "textcodec.h"
-
-#include <nlohmann/json.hpp>
 
 #include <vector>
 
@@ -274,26 +274,17 @@ std::string content_policy(std::string_view html)
 
 Written write_page(const PageParts &parts)
 {
-    const auto exercise = nlohmann::json::parse(parts.exercise, nullptr, false);
-    if (exercise.is_discarded() || !exercise.is_object())
-        return {{}, "the exercise file is not a JSON object"};
-    const auto title = exercise.find("title");
-    const auto pictures = exercise.find("pictures");
-    if (title == exercise.end() || !title->is_string())
-        return {{}, "the exercise has no title"};
-    if (pictures == exercise.end() || !pictures->is_array())
-        return {{}, "the exercise has no list of pictures"};
+    const exercise::Loaded loaded = exercise::load_exercise(parts.exercise);
+    if (!loaded.exercise)
+        return {{}, "the exercise file is faulty: " + loaded.errors.front().text()};
+    const exercise::Exercise &exercise = *loaded.exercise;
 
-    // The pictures the file carries itself (pictureFiles) are drawn from it by the page's script.
-    const auto embedded = exercise.find("pictureFiles");
-    const bool carriesPictures = embedded != exercise.end() && embedded->is_object();
     std::string symbols;
-    for (const auto &picture : *pictures) {
-        if (!picture.is_string())
-            return {{}, "a picture's name is not a text"};
-        const auto &fileName = picture.get_ref<const std::string &>();
-        if (carriesPictures && embedded->contains(fileName))
+    for (const std::u16string &picture : exercise.pictures) {
+        // The pictures the file carries itself (pictureFiles) are drawn from its own bytes.
+        if (exercise.pictureFiles.contains(picture))
             continue;
+        const std::string fileName = exercise::utf8(picture);
         const auto file = parts.pictures.find(fileName);
         if (file == parts.pictures.end())
             return {{}, "the picture " + fileName + " is not given"};
@@ -302,15 +293,21 @@ Written write_page(const PageParts &parts)
             return symbol;
         symbols += symbol.bytes;
     }
+    PageMarkup markup = page_markup(exercise);
 
     // Every part without the whitespace around it.
     Parts filled = {
-        {"TITLE", html_escaped(trimmed(title->get_ref<const std::string &>()))},
+        {"TITLE", html_escaped(trimmed(exercise::utf8(exercise.title)))},
         {"EXERCISE", exercise_block(trimmed(parts.exercise))},
         {"STYLE", std::string(trimmed(parts.style))},
         // A data block, in base64, which the page's script hands to the browser as its first step.
         {"FONT", std::string(trimmed(parts.font))},
         {"PICTURES", std::string(trimmed(symbols))},
+        // The window's elements and the instructions' texts, shown before any script runs.
+        {"STAGE", std::move(markup.stage)},
+        {"LAYOUT", std::move(markup.layout)},
+        {"INSTRUCTIONSTITLE", std::move(markup.instructionsTitle)},
+        {"INSTRUCTIONS", std::move(markup.instructionsText)},
         {"CORE", script_text(trimmed(parts.core))},
         // Talks to a SCORM platform, when there is one, through the hooks the page's script calls.
         {"SCORM", std::string(trimmed(parts.scorm))},

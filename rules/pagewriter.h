@@ -23,8 +23,8 @@ struct PageParts {
     std::string_view scorm;  // web/page/scorm.js
     std::string_view script; // web/page/exercise.js
     std::string_view font;   // the font's WOFF2 subset, in base64
-    // The exercise file's text, checked by the exercise loader first: the page's core reads it
-    // unchecked.
+    // The exercise file's text: the page is written only from a file the exercise loader
+    // accepts, and its core then reads it unchecked.
     std::string_view exercise;
     // The SVG pictures the exercise lists, by file name, but for those the file carries itself
     // (pictureFiles).
@@ -35,8 +35,9 @@ struct PageParts {
 // drawing was meant) than something a pupil's browser should load.
 inline constexpr std::size_t kPageLimit = std::size_t{20} * 1024 * 1024;
 
-// The page: the template with its parts in place, the exercise's title as the page's, the
-// pictures beside the file as <symbol>s, and a Content-Security-Policy that allows exactly the
+// The page: the template with its parts in place, the exercise's title as the page's, its
+// window's elements and instructions as markup (pagemarkup.h), the pictures beside the file as
+// <symbol>s, and a Content-Security-Policy that allows exactly the
 // page's inline scripts and styles, by their hashes, and forbids every connection.
 Written write_page(const PageParts &parts);
 

@@ -1,4 +1,6 @@
+#include "exerciseloader.h"
 #include "packagewriter.h"
+#include "pagemarkup.h"
 #include "pagewriter.h"
 #include "sha256.h"
 #include "textcodec.h"
@@ -31,7 +33,8 @@ private slots:
     void pictureSymbol();
     void contentPolicy();
     void page();
-    void carriedPicturesMakeNoSymbol();
+    void markup();
+    void carriedPictures();
     void pageRefused_data();
     void pageRefused();
     void zipStructure();
@@ -107,6 +110,41 @@ const char *const kTemplate =
     "<title>@TITLE@</title><style>@STYLE@</style>"
     R"x(<script type="application/json" id="exercise">@EXERCISE@</script>)x"
     "<svg>@PICTURES@</svg><script>@CORE@</script>";
+
+// A small exercise the loader accepts, titled TITLE, listing PICTURES (a JSON array): the first
+// one is its diagram and its arrow's two directions, and FILES, when given, its pictureFiles.
+QByteArray exerciseText(const QByteArray &title, const QByteArray &pictures,
+                        const QByteArray &files = {})
+{
+    const QByteArray first = pictures.split(',').first().replace('[', "").replace(']', "");
+    QByteArray text =
+        R"({"format": 1, "title": @T, "window": {"width": 200, "height": 100, "background": "#FFFFFF"},
+"font": {"family": "Sans \"A\" </style>", "size": 9, "lineHeight": 15}, "lineWidth": 2,
+"instructions": {"title": "Consignes <1>", "lines": ["Un & deux", "trois"]},
+"pictures": @P,
+"elements": [
+ {"name": "p", "kind": "picture", "rect": [0, 0, 10, 10], "picture": @F},
+ {"name": "level", "kind": "line", "from": [5, 1], "to": [1, 1]},
+ {"name": "slanted", "kind": "line", "from": [0, 0], "to": [3, 4]},
+ {"name": "a", "kind": "arrow", "rect": [20, 0, 10, 12], "spokenName": "Flèche"},
+ {"name": "t", "kind": "label", "rect": [40, 0], "text": "<b>&", "fontSize": 8.5},
+ {"name": "b", "kind": "answerBox", "rect": [40, 20, 50, 20], "spokenName": "Case 1"},
+ {"name": "c", "kind": "label", "rect": [0, 60, 100, 20], "role": "pointsCaption",
+  "colour": "#b00020", "background": "#FFFFFF"},
+ {"name": "f", "kind": "button", "rect": [100, 60, 50, 20], "text": "Fini", "spokenName": "Fini",
+  "role": "finishButton"},
+ {"name": "m", "kind": "label", "rect": [0, 80, 100, 20], "role": "markCaption"}],
+"boxes": [{"element": "b", "full": ["x"], "half": []}],
+"arrows": [{"element": "a", "directions": [
+  {"keyword": "n", "picture": @F, "description": "vers le haut"},
+  {"keyword": "s", "picture": @F, "description": "vers le bas"}],
+ "initial": "s", "scoring": "n"}],
+"marking": {"scale": 2, "outOf": 10, "highlight": "#C0FFC0",
+ "pointsCaption": "{points} sur {scale}", "markCaption": "{mark} / {outOf}"},
+"tabOrder": ["b", "f", "a"]@X})"_ba;
+    text.replace("@T", title).replace("@P", pictures).replace("@F", first);
+    return text.replace("@X", files.isEmpty() ? ""_ba : ", \"pictureFiles\": " + files);
+}
 
 } // namespace
 
@@ -281,16 +319,15 @@ void TestPageWriter::page()
     parts.pageTemplate = kTemplate;
     parts.style = "\n p{} \n";
     parts.core = "f(\"</script>\");\n";
-    parts.exercise = R"({"title": "<A & 'B'>", "pictures": ["a.svg"]})"
-                     "\n";
+    const QByteArray exercise = exerciseText(R"("<A & 'B'>")", R"(["a.svg"])");
+    parts.exercise = sv(exercise);
     parts.pictures.emplace("a.svg", R"x(<svg viewBox="0 0 1 1"><g id="x"/></svg>)x");
     parts.pictures.emplace("unlisted.svg", R"x(<svg viewBox="0 0 1 1"/>)x");
     const writer::Written written = writer::write_page(parts);
     QVERIFY2(written.ok(), written.error.c_str());
     const QByteArray page = qb(written.bytes);
     QVERIFY(page.contains("<title>&lt;A &amp; &#x27;B&#x27;&gt;</title><style>p{}</style>"));
-    QVERIFY(page.contains(
-        R"(id="exercise">{"title": "\u003cA & 'B'>", "pictures": ["a.svg"]}</script>)"));
+    QVERIFY(page.contains(R"(id="exercise">{"format": 1, "title": "\u003cA & 'B'>")"));
     QVERIFY(page.contains(
         R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g id="a-x"/></symbol></svg>)"));
     QVERIFY(page.endsWith(R"(<script>f("<\/script>");</script>)"));
@@ -301,17 +338,65 @@ void TestPageWriter::page()
     QCOMPARE(qb(writer::content_policy(written.bytes)), page.mid(52, page.indexOf('"', 52) - 52));
 }
 
-void TestPageWriter::carriedPicturesMakeNoSymbol()
+// The window as markup: the elements outside the tab order in drawing order, then the tab
+// order's; texts escaped; the style sheet that places them, with nothing that ends it early.
+void TestPageWriter::markup()
+{
+    const QByteArray exercise = exerciseText(R"("T")", R"(["a.svg"])");
+    const exercise::Loaded loaded = exercise::load_exercise(sv(exercise));
+    QVERIFY2(loaded.exercise, loaded.errors.empty() ? "" : loaded.errors[0].text().c_str());
+    const writer::PageMarkup markup = writer::page_markup(*loaded.exercise);
+
+    QCOMPARE(qb(markup.stage),
+             R"(<svg id="e0" class="picture" viewBox="0 0 10 10" aria-hidden="true">)"
+             R"(<use href="#picture-a"/></svg>)"
+             R"(<svg id="e1" class="line" aria-hidden="true" width="200" height="100">)"
+             R"(<path d="M1 1h5v2h-5z"/></svg>)"
+             R"(<svg id="e2" class="line" aria-hidden="true" width="200" height="100">)"
+             R"(<path d="M0.2 0.09999999999999998L3.8 4.9" stroke="#000" stroke-width="2"/></svg>)"
+             R"(<div id="e4" class="label caption">&lt;b&gt;&amp;</div>)"
+             R"(<div id="e6" class="label" role="status" aria-atomic="true"></div>)"
+             R"(<div id="e8" class="label" role="status" aria-atomic="true"></div>)"
+             R"(<textarea id="e5" aria-label="Case 1" autocomplete="off" autocorrect="off" )"
+             R"(autocapitalize="off" spellcheck="false"></textarea>)"
+             R"(<button id="e7" type="button" class="command">Fini</button>)"
+             R"(<button id="e3" type="button" class="arrow" aria-label="Flèche" )"
+             R"(aria-describedby="direction-0"><svg viewBox="0 0 10 12" aria-hidden="true" )"
+             R"(focusable="false"><use href="#picture-a"/></svg>)"
+             R"(<span id="direction-0" hidden>vers le bas</span></button>)"_ba);
+    QCOMPARE(qb(markup.layout),
+             R"(:root{--font-family:"Sans \22 A\22  \3c /style>";--font-size:9pt;)"
+             R"(--line-height:15px;--background:#FFFFFF}.stage{width:200px;height:100px})"
+             R"(#e0{left:0px;top:0px;width:10px;height:10px;z-index:0})"
+             R"(#e1{left:0;top:0;z-index:1}#e2{left:0;top:0;z-index:2})"
+             R"(#e3{left:20px;top:0px;width:10px;height:12px;z-index:3})"
+             R"(#e4{left:40px;top:0px;z-index:4;font-size:8.5pt;color:#000000})"
+             R"(#e5{left:40px;top:20px;width:50px;height:20px;z-index:5})"
+             R"(#e6{left:0px;top:60px;width:100px;height:20px;z-index:6;color:#B00020;)"
+             R"(background-color:#FFFFFF})"
+             R"(#e7{left:100px;top:60px;width:50px;height:20px;z-index:7;color:#000000})"
+             R"(#e8{left:0px;top:80px;width:100px;height:20px;z-index:8;color:#000000})"_ba);
+    QCOMPARE(qb(markup.instructionsTitle), "Consignes &lt;1&gt;"_ba);
+    QCOMPARE(qb(markup.instructionsText), "Un &amp; deux\ntrois"_ba);
+}
+
+// A picture the file carries is shown from its own bytes, and makes no symbol.
+void TestPageWriter::carriedPictures()
 {
     writer::PageParts parts;
-    parts.pageTemplate = kTemplate;
-    parts.exercise =
-        R"({"title": "T", "pictures": ["a.svg", "b.png"], "pictureFiles": {"b.png": "iVBO"}})";
+    parts.pageTemplate = "<svg>@PICTURES@</svg>@STAGE@";
+    // A PNG's signature and nothing else, in base64.
+    const QByteArray exercise =
+        exerciseText(R"("T")", R"(["b.png", "a.svg"])", R"({"b.png": "iVBORw0KGgo="})");
+    parts.exercise = sv(exercise);
     parts.pictures.emplace("a.svg", R"(<svg viewBox="0 0 1 1"><g/></svg>)");
     const writer::Written written = writer::write_page(parts);
     QVERIFY2(written.ok(), written.error.c_str());
-    QVERIFY(qb(written.bytes)
-                .contains(R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g/></symbol></svg>)"));
+    const QByteArray page = qb(written.bytes);
+    QVERIFY(
+        page.startsWith(R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g/></symbol></svg>)"));
+    QVERIFY(page.contains(R"(<image width="10" height="10" preserveAspectRatio="xMinYMin meet" )"
+                          R"(href="data:image/png;base64,iVBORw0KGgo="/>)"));
 }
 
 void TestPageWriter::pageRefused_data()
@@ -321,17 +406,19 @@ void TestPageWriter::pageRefused_data()
     QTest::addColumn<int>("coreSize");
     QTest::addColumn<QByteArray>("error");
     QTest::newRow("not JSON") << "{"_ba << QByteArray(kTemplate) << 0
-                              << "the exercise file is not a JSON object"_ba;
+                              << "the exercise file is faulty: parse error at line 1, column 2: "
+                                 "syntax error while parsing object key - unexpected end of "
+                                 "input; expected string literal"_ba;
+    QTest::newRow("a fault") << exerciseText(R"("")", R"(["a.svg"])") << QByteArray(kTemplate) << 0
+                             << "the exercise file is faulty: title: empty"_ba;
     QTest::newRow("a picture not given")
-        << R"({"title": "T", "pictures": ["b.svg"]})"_ba << QByteArray(kTemplate) << 0
+        << exerciseText(R"("T")", R"(["b.svg"])") << QByteArray(kTemplate) << 0
         << "the picture b.svg is not given"_ba;
     QTest::newRow("the policy inside a script")
-        << R"({"title": "T", "pictures": []})"_ba
-        << "<script>@CSP@</script>"_ba << 0
+        << exerciseText(R"("T")", R"(["a.svg"])") << "<script>@CSP@</script>"_ba << 0
         << "the policy's placeholder is inside a script or a style"_ba;
     QTest::newRow("over the limit")
-        << R"({"title": "T", "pictures": []})"_ba
-        << "@CORE@"_ba << int(writer::kPageLimit) + 1
+        << exerciseText(R"("T")", R"(["a.svg"])") << "@CORE@"_ba << int(writer::kPageLimit) + 1
         << "the page would be 20971521 bytes, over the 20971520 a page may weigh (are its "
            "pictures drawings, not photographs?)"_ba;
 }
@@ -347,6 +434,7 @@ void TestPageWriter::pageRefused()
     parts.pageTemplate = sv(pageTemplate);
     parts.exercise = sv(exercise);
     parts.core = core;
+    parts.pictures.emplace("a.svg", R"(<svg viewBox="0 0 1 1"></svg>)");
     const writer::Written written = writer::write_page(parts);
     QCOMPARE(qb(written.error), error);
     QVERIFY(written.bytes.empty());
