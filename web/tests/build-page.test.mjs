@@ -80,9 +80,13 @@ describe("writePage", () => {
   const TEMPLATE = '<meta http-equiv="Content-Security-Policy" content="@CSP@">' +
     "<title>@TITLE@</title>" +
     "<style>@STYLE@</style><script>@CORE@</script><script>@SCRIPT@</script>";
-  const exercise = JSON.stringify({ title: "Un titre", pictures: [] });
+  // The heart's file titled otherwise, with its pictures.
+  const heartFile = JSON.parse(readFileSync(heart, "utf8"));
+  const exercise = JSON.stringify({ ...heartFile, title: "Un titre" });
+  const pictures = Object.fromEntries(heartFile.pictures.map(
+    (picture) => [picture, readFileSync(join(heartFolder, picture), "utf8")]));
   const parts = { template: TEMPLATE, style: "p{}", core: `core(); ${PLACEHOLDER_NAMES}`,
-    script: "page();", exercise };
+    script: "page();", exercise, pictures };
 
   it("puts a part naming placeholders in as written, and names every script and style", () => {
     const html = text(tools.writePage(parts));
@@ -101,8 +105,10 @@ describe("writePage", () => {
   });
 
   it("refuses a picture the exercise lists but was not given", () => {
-    const listed = JSON.stringify({ title: "T", pictures: ["a.svg"] });
-    assert.throws(() => tools.writePage({ ...parts, exercise: listed }), /a\.svg/);
+    const [missing, ...given] = heartFile.pictures;
+    const some = Object.fromEntries(given.map((picture) => [picture, pictures[picture]]));
+    assert.throws(() => tools.writePage({ ...parts, pictures: some }),
+      new RegExp(`the picture ${missing.replace(".", "\\.")} is not given`));
   });
 });
 
