@@ -67,22 +67,23 @@ std::string media_type(std::string_view fileName)
     return "image/svg+xml";
 }
 
-// The picture inside an <svg> of its size: a use of its symbol, or, for a picture the file
-// carries, an image of its own bytes (an SVG shown as an image runs no script).
+// The picture inside an <svg> of its size: a use of its symbol or, for a picture the file
+// carries, an image of the file's bytes (an SVG shown as an image runs no script). The page's
+// script gives that image its bytes from the exercise's data block, which holds them already.
 std::string picture_content(const Exercise &exercise, std::u16string_view picture,
                             const exercise::Rect &rect)
 {
     const std::string name = exercise::utf8(picture);
-    const auto carried = exercise.pictureFiles.find(picture);
-    if (carried == exercise.pictureFiles.end()) {
+    if (!exercise.pictureFiles.contains(picture)) {
         std::string_view symbol = name;
         if (symbol.ends_with(".svg"))
             symbol.remove_suffix(4);
         return "<use href=\"#picture-" + html_escaped(symbol) + "\"/>";
     }
     return "<image width=\"" + std::to_string(rect.width) + "\" height=\""
-           + std::to_string(rect.height) + "\" preserveAspectRatio=\"xMinYMin meet\" href=\"data:"
-           + media_type(name) + ";base64," + exercise::to_base64(carried->second) + "\"/>";
+           + std::to_string(rect.height)
+           + "\" preserveAspectRatio=\"xMinYMin meet\" data-picture=\"" + html_escaped(name)
+           + "\" data-type=\"" + media_type(name) + "\"/>";
 }
 
 std::string view_box(const exercise::Rect &rect)
@@ -111,18 +112,23 @@ std::string line_path(const Element &element, int pen)
            + "\" stroke=\"#000\" stroke-width=\"" + std::to_string(pen) + "\"/>";
 }
 
+// Each of its directions' pictures, all but the one it shows hidden, and the description of
+// where it points now.
 std::string arrow(const Exercise &exercise, const Element &element, std::size_t arrowNumber)
 {
     const rules::ArrowKey &key = exercise.scoring.arrows[arrowNumber];
-    const rules::Direction &shown = key.directions[key.initial];
     const std::string description = "direction-" + std::to_string(arrowNumber);
-    // A neutral name: naming the vessel would give an answer away. The description says where
-    // the arrow points now.
-    return "<button type=\"button\" class=\"arrow\" aria-label=\"" + text(element.spokenName)
-           + "\" aria-describedby=\"" + description + "\"><svg " + view_box(element.rect)
-           + " aria-hidden=\"true\" focusable=\"false\">"
-           + picture_content(exercise, shown.picture, element.rect) + "</svg><span id=\""
-           + description + "\" hidden>" + text(shown.description) + "</span></button>";
+    // A neutral name: naming the vessel would give an answer away.
+    std::string markup = "<button type=\"button\" class=\"arrow\" aria-label=\""
+                         + text(element.spokenName) + "\" aria-describedby=\"" + description
+                         + "\">";
+    for (std::size_t direction = 0; direction < key.directions.size(); ++direction)
+        markup += "<svg " + view_box(element.rect) + " aria-hidden=\"true\" focusable=\"false\""
+                  + (direction == key.initial ? "" : " hidden") + ">"
+                  + picture_content(exercise, key.directions[direction].picture, element.rect)
+                  + "</svg>";
+    return markup + "<span id=\"" + description + "\" hidden>"
+           + text(key.directions[key.initial].description) + "</span></button>";
 }
 
 bool has_caption_font(const Element &element)

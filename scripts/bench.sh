@@ -25,10 +25,14 @@ if [ "$web" -eq 1 ]; then
     install_missing_packages chromium
     install_npm
     (cd "$root/web/tests" && npm ci --no-audit --no-fund --silent)
+    (cd "$root/bench/web" && npm ci --no-audit --no-fund --silent)
     echo "== The browser page from file:// in headless Chromium, against a page with one label =="
     # The budget: at most 1.5 times the one-label page's times, on the median of 31 pairs.
-    node "$root/bench/web/bench_page.mjs" "$page" 31 1.5
-    exit 0
+    status=0
+    node "$root/bench/web/bench_page.mjs" "$page" 31 1.5 || status=$?
+    echo "== Lighthouse 12, mobile, from http://127.0.0.1 =="
+    node "$root/bench/web/lighthouse.mjs" "$page" || status=$?
+    exit "$status"
 fi
 install_build_dependencies
 

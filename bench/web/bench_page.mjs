@@ -1,9 +1,10 @@
 // The page's start-up in headless Chromium from file://, against a page showing one label,
-// measured the same way: time to first paint, and time until the page is shown (the exercise:
-// the frame after its instructions opened, the rules loaded; the label page: the frame after
-// its label is there). Pairs in random order; judged on the median of the pairs' ratios. Also
-// shown, not judged: the first contentful paint, the first frame on screen with text in it (the
-// exercise's texts all come from its rules, so it is the exercise with its instructions open).
+// measured the same way: time to first paint; first contentful paint (the first frame on screen
+// with text in it); the page shown (the exercise: the frame after its instructions opened; the
+// label page: the frame after its label is there); and the page ready (the exercise: shown, and
+// its rules loaded, which its script marks as "rules-loaded"; the label page: shown). Pairs in
+// random order; judged on the median of the pairs' ratios: first paint, first contentful paint
+// and ready.
 // Usage: node bench_page.mjs PAGE.html PAIRS BUDGET
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -47,12 +48,16 @@ async function measure(which) {
   await page.setViewport({ width: 1280, height: 800 });
   await page.evaluateOnNewDocument(watch, pages[which].shown);
   await page.goto(pages[which].url);
-  await page.waitForFunction(() => typeof window.__shown === "number"
-    && performance.getEntriesByName("first-contentful-paint").length > 0, { timeout: 10000 });
+  await page.waitForFunction((rules) => typeof window.__shown === "number"
+    && performance.getEntriesByName("first-contentful-paint").length > 0
+    && (!rules || performance.getEntriesByName("rules-loaded").length > 0),
+  { timeout: 10000 }, which === "exercise");
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName("first-paint")[0].startTime,
-    shown: window.__shown,
     painted: performance.getEntriesByName("first-contentful-paint")[0].startTime,
+    shown: window.__shown,
+    ready: Math.max(window.__shown,
+      performance.getEntriesByName("rules-loaded")[0]?.startTime ?? 0),
   }));
   await context.close();
   return times;
@@ -67,7 +72,7 @@ const median = (values) => {
 await measure("exercise");
 await measure("label");
 const results = { exercise: [], label: [] };
-const ratios = { paint: [], shown: [], painted: [] };
+const ratios = { paint: [], painted: [], shown: [], ready: [] };
 for (let pair = 0; pair < pairs; ++pair) {
   const order = Math.random() < 0.5 ? ["exercise", "label"] : ["label", "exercise"];
   const run = {};
@@ -82,8 +87,9 @@ console.log(`page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length
 let within = true;
 for (const [metric, title, judged] of [
   ["paint", "first paint", true],
-  ["shown", "shown (instructions up, rules loaded)", true],
-  ["painted", "first contentful paint (not judged)", false],
+  ["painted", "first contentful paint", true],
+  ["shown", "instructions shown (not judged)", false],
+  ["ready", "instructions shown, rules loaded", true],
 ]) {
   const ratio = median(ratios[metric]);
   if (judged) within &&= ratio <= budget;

@@ -362,7 +362,9 @@ void TestPageWriter::markup()
              R"(<button id="e7" type="button" class="command">Fini</button>)"
              R"(<button id="e3" type="button" class="arrow" aria-label="Flèche" )"
              R"(aria-describedby="direction-0"><svg viewBox="0 0 10 12" aria-hidden="true" )"
-             R"(focusable="false"><use href="#picture-a"/></svg>)"
+             R"(focusable="false" hidden><use href="#picture-a"/></svg>)"
+             R"(<svg viewBox="0 0 10 12" aria-hidden="true" focusable="false">)"
+             R"(<use href="#picture-a"/></svg>)"
              R"(<span id="direction-0" hidden>vers le bas</span></button>)"_ba);
     QCOMPARE(qb(markup.layout),
              R"(:root{--font-family:"Sans \22 A\22  \3c /style>";--font-size:9pt;)"
@@ -380,7 +382,7 @@ void TestPageWriter::markup()
     QCOMPARE(qb(markup.instructionsText), "Un &amp; deux\ntrois"_ba);
 }
 
-// A picture the file carries is shown from its own bytes, and makes no symbol.
+// A picture the file carries makes no symbol: an image the page's script gives its bytes.
 void TestPageWriter::carriedPictures()
 {
     writer::PageParts parts;
@@ -396,7 +398,7 @@ void TestPageWriter::carriedPictures()
     QVERIFY(
         page.startsWith(R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g/></symbol></svg>)"));
     QVERIFY(page.contains(R"(<image width="10" height="10" preserveAspectRatio="xMinYMin meet" )"
-                          R"(href="data:image/png;base64,iVBORw0KGgo="/>)"));
+                          R"(data-picture="b.png" data-type="image/png"/>)"));
 }
 
 void TestPageWriter::pageRefused_data()

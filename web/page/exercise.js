@@ -29,6 +29,11 @@
     return index < 0 ? null : document.getElementById("e" + index);
   };
   const focusable = exercise.tabOrder.map(node);
+  // The pictures the file carries, from their bytes in it.
+  for (const image of document.querySelectorAll("image[data-picture]")) {
+    const bytes = exercise.pictureFiles[image.dataset.picture];
+    image.setAttribute("href", `data:${image.dataset.type};base64,${bytes}`);
+  }
 
   function fit() {
     const room = root.clientHeight - (notice.hidden ? 0 : notice.offsetHeight);
@@ -81,40 +86,20 @@
     return module;
   });
 
-  // The picture of an arrow's direction: a use of its symbol ("heart.svg" is #picture-heart),
-  // or an image of the bytes the file carries.
-  const svgNamespace = "http://www.w3.org/2000/svg";
-  const carried = exercise.pictureFiles ?? {};
-  const pictureTypes = { svg: "image/svg+xml", png: "image/png", jpg: "image/jpeg",
-    jpeg: "image/jpeg", webp: "image/webp" };
-  function pictureContent(name, [, , width, height]) {
-    if (!Object.hasOwn(carried, name)) {
-      const use = document.createElementNS(svgNamespace, "use");
-      use.setAttribute("href", "#picture-" + name.replace(/\.svg$/, ""));
-      return use;
-    }
-    const image = document.createElementNS(svgNamespace, "image");
-    image.setAttribute("width", width);
-    image.setAttribute("height", height);
-    image.setAttribute("preserveAspectRatio", "xMinYMin meet");
-    image.setAttribute("href",
-      `data:${pictureTypes[name.split(".").pop()]};base64,${carried[name]}`);
-    return image;
-  }
-
-  const arrows = exercise.arrows.map(({ element: name, directions, initial }, number) => {
-    const button = node(name);
-    const element = exercise.elements.find((one) => one.name === name);
-    const arrow = { keyword: initial, button };
+  // Each arrow holds a picture of each of its directions, all hidden but the one it shows.
+  const arrows = exercise.arrows.map(({ element, directions, initial }, number) => {
+    const button = node(element);
+    const pictures = button.querySelectorAll("svg");
     const description = document.getElementById("direction-" + number);
+    const arrow = { keyword: initial, button };
     // A click, a tap, Space or Enter: the browser makes each of them a click.
     button.addEventListener("click", async () => {
       const rules = await core;
       if (button.disabled) return;
       arrow.keyword = rules.flip(number, arrow.keyword);
-      const direction = directions.find((one) => one.keyword === arrow.keyword);
-      button.querySelector("svg").replaceChildren(pictureContent(direction.picture, element.rect));
-      description.textContent = direction.description;
+      const shown = directions.findIndex((direction) => direction.keyword === arrow.keyword);
+      pictures.forEach((picture, index) => picture.toggleAttribute("hidden", index !== shown));
+      description.textContent = directions[shown].description;
     });
     return arrow;
   });

@@ -106,12 +106,15 @@ describe("chromium: the flower, a teacher's exercise, from its file", () => {
       await page.keyboard.type(answer);
     }
     const arrow = await button(page, "Flèche de la sève");
-    const picture = () => arrow.evaluate((node) => node.querySelector("use").getAttribute("href"));
+    // The pictures the arrow shows: one, of the direction it points to.
+    const picture = () => arrow.evaluate((node) => [...node.querySelectorAll("svg")]
+      .filter((svg) => getComputedStyle(svg).display !== "none")
+      .map((svg) => svg.querySelector("use").getAttribute("href")));
     assert.equal(await description(page, arrow), "vers le bas");
-    assert.equal(await picture(), "#picture-descend");
+    assert.deepEqual(await picture(), ["#picture-descend"]);
     await clickCentre(page, arrow);
     assert.equal(await description(page, arrow), "vers le haut");
-    assert.equal(await picture(), "#picture-monte");
+    assert.deepEqual(await picture(), ["#picture-monte"]);
     await clickCentre(page, arrow);
     assert.equal(await description(page, arrow), "vers le bas");
     await clickCentre(page, arrow);

@@ -220,6 +220,27 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     assert.equal(await valueOf(await box(page, "Réponse 1")), "");
   });
 
+  it("shows the window, its texts, boxes and arrows before any script runs", async (test) => {
+    if (engine !== "chromium") return test.skip("scripts are switched off through Chromium's protocol");
+    const still = await browser.createBrowserContext();
+    try {
+      const page = await still.newPage();
+      await page.setJavaScriptEnabled(false);
+      await page.goto(pageUrl);
+      for (const name of cases.tabOrder) {
+        const role = name.startsWith("Réponse") ? "textbox" : "button";
+        assert.ok(await page.$(`::-p-aria([name="${name}"][role="${role}"])`), name);
+      }
+      const text = await page.$eval("body", (body) => body.innerText);
+      assert.ok(text.includes(cases.startCaption), text);
+      for (const line of cases.instructions) assert.ok(text.includes(line), line);
+      for (const [name, [first]] of Object.entries(cases.arrowTurns))
+        assert.equal(await description(page, await button(page, name)), first, name);
+    } finally {
+      await still.close();
+    }
+  });
+
   it("goes Réponse 1 to 8, J'ai fini, Réponse 9, then the four arrows with Tab", async () => {
     await closeInstructions(page);
     await (await box(page, "Réponse 1")).focus();
