@@ -268,8 +268,9 @@ std::string content_policy(std::string_view html)
     return "default-src 'none'; script-src " + hashes(html, "script")
            + " 'wasm-unsafe-eval'; style-src "
            + hashes(html, "style")
-           // The page's empty icon, so that a browser asks the server for no /favicon.ico.
-           + "; img-src data:; base-uri 'none'; form-action 'none'";
+           // Its face, the pictures its file carries, and its empty icon (so that a browser
+           // asks the server for no /favicon.ico) are data: URLs.
+           + "; img-src data:; font-src data:; base-uri 'none'; form-action 'none'";
 }
 
 Written write_page(const PageParts &parts)
@@ -300,7 +301,7 @@ Written write_page(const PageParts &parts)
         {"TITLE", html_escaped(trimmed(exercise::utf8(exercise.title)))},
         {"EXERCISE", exercise_block(trimmed(parts.exercise))},
         {"STYLE", std::string(trimmed(parts.style))},
-        // A data block, in base64, which the page's script hands to the browser as its first step.
+        // In base64, as the style sheet's data: URL: the face is there for the first layout.
         {"FONT", std::string(trimmed(parts.font))},
         {"PICTURES", std::string(trimmed(symbols))},
         // The window's elements and the instructions' texts, shown before any script runs.

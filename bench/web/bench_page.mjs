@@ -19,6 +19,8 @@ const puppeteer = require("puppeteer-core");
 const [pagePath, pairsText = "21", budgetText = "1.5"] = process.argv.slice(2);
 const pairs = Number(pairsText);
 const budget = Number(budgetText);
+// A page from before its rules loaded apart has no such mark: it is ready when it is shown.
+const marksRules = readFileSync(pagePath, "utf8").includes('performance.mark("rules-loaded")');
 const pages = {
   exercise: { url: pathToFileURL(pagePath).href, shown: "dialog[open]" },
   label: { url: pathToFileURL(join(here, "one-label.html")).href, shown: ".shown" },
@@ -51,7 +53,7 @@ async function measure(which) {
   await page.waitForFunction((rules) => typeof window.__shown === "number"
     && performance.getEntriesByName("first-contentful-paint").length > 0
     && (!rules || performance.getEntriesByName("rules-loaded").length > 0),
-  { timeout: 10000 }, which === "exercise");
+  { timeout: 10000 }, which === "exercise" && marksRules);
   const times = await page.evaluate(() => ({
     paint: performance.getEntriesByName("first-paint")[0].startTime,
     painted: performance.getEntriesByName("first-contentful-paint")[0].startTime,

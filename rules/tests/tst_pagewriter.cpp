@@ -310,6 +310,7 @@ void TestPageWriter::contentPolicy()
              "default-src 'none'; script-src 'sha256-ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs=' "
              "'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0=' 'wasm-unsafe-eval'; "
              "style-src 'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0='; img-src data:; "
+             "font-src data:; "
              "base-uri 'none'; form-action 'none'"_ba);
 }
 

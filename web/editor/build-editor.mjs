@@ -5,9 +5,9 @@
 // package, the very parts build-page.mjs gives them (the page's template, style, core, platform
 // hooks and script, the fonts' subsets, the SCORM manifest and the licences), with the heart's
 // exercise and diagram as a worked example.
-// A Content-Security-Policy allows the editor's inline parts and the exercise page's own (a page
-// tried inside the editor runs under both policies), by their hashes, and forbids every
-// connection.
+// A Content-Security-Policy allows the editor's inline scripts and the exercise page's own (a page
+// tried inside the editor runs under both policies), by their hashes, and inline styles, and
+// forbids every connection.
 //
 // Usage: node build-editor.mjs TOOLS_JS CORE_JS EDITOR_HTML
 import { createHash } from 'node:crypto';
@@ -65,8 +65,8 @@ const parts = {
   heartPictures: { 'heart.svg': read(join(dirname(heartFile), 'heart.svg')) },
 };
 
-// The heart's page, as the tools write it: its policy names the hashes of the page's scripts and
-// style, which a page tried in the editor must be allowed too.
+// The heart's page, as the tools write it: its policy names the hashes of the page's scripts,
+// which a page tried in the editor must be allowed too.
 const tools = await createRequire(import.meta.url)(resolve(toolsPath))();
 const heartPictures = Object.fromEntries(heart.pictures.map((name) =>
   [name, read(join(dirname(heartFile), name))]));
@@ -90,8 +90,13 @@ const script = read(join(editor, 'editor.js')).trim();
 const policy = [
   "default-src 'none'",
   `script-src ${[hash(toolsText), hash(script), ...sources('script-src')].join(' ')} 'wasm-unsafe-eval'`,
-  `style-src ${[hash(style), ...sources('style-src')].join(' ')}`,
+  // Each exercise's page has a style sheet of its own, which places its elements: a page tried
+  // in the editor's frame, under this policy too, could not be named here by its hash. Its own
+  // policy still names it, and nothing a style could ask for (an image, a font, a connection
+  // to a server) is allowed but data: URLs.
+  "style-src 'unsafe-inline'",
   'img-src data:',
+  'font-src data:',
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

@@ -11,14 +11,6 @@
   const instructions = document.querySelector(".instructions");
   const notice = document.querySelector(".notice");
 
-  // The window's own face, from the bytes in the page: decoded at once, it is there for the
-  // first layout, so the captions are laid out once, wrapping as on the desktop, and no text
-  // waits hidden for a font file.
-  const font = atob(document.getElementById("window-font").textContent);
-  document.fonts.add(
-    new FontFace("Exercise Sans", Uint8Array.from(font, (character) => character.charCodeAt(0))),
-  );
-
   const exercise = JSON.parse(document.getElementById("exercise").textContent);
   const { width, height } = exercise.window;
   // Each element of the file is the page's element "e" and its number.
@@ -35,9 +27,11 @@
     image.setAttribute("href", `data:${image.dataset.type};base64,${bytes}`);
   }
 
+  // The page never scrolls: the window's size is the viewport's, read without laying the page
+  // out before its first frame.
   function fit() {
-    const room = root.clientHeight - (notice.hidden ? 0 : notice.offsetHeight);
-    const scale = Math.min(root.clientWidth / width, room / height);
+    const room = window.innerHeight - (notice.hidden ? 0 : notice.offsetHeight);
+    const scale = Math.min(window.innerWidth / width, room / height);
     stage.style.transform = `scale(${scale})`;
     root.style.setProperty("--scale", scale);
     frame.style.width = Math.floor(width * scale) + "px";

@@ -433,6 +433,9 @@ describe(`${engine}: the teacher's editor`, () => {
     async () => {
       const page = await openEditor(browser);
       await page.click("#example");
+      // Moved, the box has a place of its own, which the page's style sheet must give it.
+      await page.click("#stage [aria-label=\"Réponse 1\"]");
+      await setField(page, "#item-x", "123");
       await page.click("#try");
       if (typeof tools.writePage !== "function") {
         assert.equal(await text(page, "#alert"),
@@ -443,6 +446,8 @@ describe(`${engine}: the teacher's editor`, () => {
         await (await frame.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])")).click();
         await frame.waitForSelector("::-p-aria([name=\"J'ai fini\"][role=\"button\"])");
         assert.equal(await frame.title(), "Légender un schéma");
+        assert.equal(await frame.$eval("::-p-aria([name=\"Réponse 1\"][role=\"textbox\"])",
+          (box) => getComputedStyle(box).left), "123px");
         await page.screenshot({ path: join(screenshots, `editor-${engine}-trial.png`) });
         await page.click("#trial-close");
       }
