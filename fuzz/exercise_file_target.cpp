@@ -1,7 +1,9 @@
 // Fuzz target over the exercise file's loader: any bytes give either a whole exercise or
 // errors, never both, never a crash; and what loads keeps every promise the front ends and the
-// rules rely on without checking again.
+// rules rely on without checking again, and its page's markup holds no text of the file that
+// could open an element or end the style sheet.
 #include "exerciseloader.h"
+#include "pagemarkup.h"
 #include "scoring.h"
 
 #include <algorithm>
@@ -95,6 +97,25 @@ void check_exercise(const exercise::Exercise &loaded)
           "the points fit the scale");
 }
 
+// Every "<" of the stage opens or closes one of the elements the writer writes itself.
+void check_markup(const exercise::Exercise &loaded)
+{
+    const writer::PageMarkup markup = writer::page_markup(loaded);
+    static constexpr std::string_view tags[] = {
+        "svg ",      "/svg>",      "use ",    "image ",   "path ", "div ",  "/div>",
+        "textarea ", "/textarea>", "button ", "/button>", "span ", "/span>"};
+    const std::string_view stage = markup.stage;
+    for (std::size_t at = stage.find('<'); at != std::string_view::npos;
+         at = stage.find('<', at + 1))
+        check(std::any_of(
+                  std::begin(tags), std::end(tags),
+                  [&](std::string_view tag) { return stage.substr(at + 1).starts_with(tag); }),
+              "the stage holds only the writer's own elements");
+    for (const std::string &text :
+         {markup.layout, markup.instructionsTitle, markup.instructionsText})
+        check(text.find('<') == std::string::npos, "no element in the layout or the instructions");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -104,7 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(bool(loaded.exercise) == loaded.errors.empty(), "an exercise or errors, not both");
     for (const exercise::LoadError &error : loaded.errors)
         check(!error.what.empty() && is_utf8(error.text()), "errors are UTF-8 sentences");
-    if (loaded.exercise)
+    if (loaded.exercise) {
         check_exercise(*loaded.exercise);
+        check_markup(*loaded.exercise);
+    }
     return 0;
 }

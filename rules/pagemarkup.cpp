@@ -137,8 +137,9 @@ bool has_caption_font(const Element &element)
 }
 
 // The element's start tag (without its id, added after) and the rest of it.
-std::string element_markup(const Exercise &exercise, const Element &element)
+std::string element_markup(const Exercise &exercise, std::size_t index)
 {
+    const Element &element = exercise.elements[index];
     const std::string caption = has_caption_font(element) ? " caption" : "";
     switch (element.kind) {
     case Kind::Picture: {
@@ -150,10 +151,9 @@ std::string element_markup(const Exercise &exercise, const Element &element)
                + picture_content(exercise, element.picture, element.rect) + "</svg>";
     }
     case Kind::Arrow: {
-        const auto index = std::size_t(&element - exercise.elements.data());
-        const auto found =
-            std::find(exercise.arrowElements.begin(), exercise.arrowElements.end(), index);
-        return arrow(exercise, element, std::size_t(found - exercise.arrowElements.begin()));
+        const auto &arrows = exercise.arrowElements;
+        const auto found = std::find(arrows.begin(), arrows.end(), index);
+        return arrow(exercise, element, std::size_t(found - arrows.begin()));
     }
     case Kind::Line:
         return "<svg class=\"line\" aria-hidden=\"true\" width=\"" + std::to_string(exercise.width)
@@ -231,10 +231,10 @@ PageMarkup page_markup(const Exercise &exercise)
     for (std::size_t index = 0; index < exercise.elements.size(); ++index) {
         markup.layout += element_rule(exercise.elements[index], index);
         if (std::find(order.begin(), order.end(), index) == order.end())
-            markup.stage += with_id(element_markup(exercise, exercise.elements[index]), index);
+            markup.stage += with_id(element_markup(exercise, index), index);
     }
     for (const std::size_t index : order)
-        markup.stage += with_id(element_markup(exercise, exercise.elements[index]), index);
+        markup.stage += with_id(element_markup(exercise, index), index);
 
     markup.instructionsTitle = text(exercise.instructionsTitle);
     for (const std::u16string &line : exercise.instructions) {
