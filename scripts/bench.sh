@@ -15,7 +15,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/prerequisites.sh"
 
 if [ "$mode" = --web ]; then
-    page="$("$root/scripts/web.sh" | sed -n '/\.html$/p')"
+    page="$("$root/scripts/web.sh" | sed -n 1p)" # the page, then the package and the editor
     install_missing_packages chromium
     install_npm
     (cd "$root/web/tests" && npm ci --no-audit --no-fund --silent)
