@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Runs the Debian package's own test (debian/tests) with autopkgtest against a built package,
-# in a throwaway root that autopkgtest unpacks and enters with unshare: the package and what
-# the test needs are installed there, never on this machine.
+# Runs the package's own test (debian/tests) with autopkgtest in a throwaway root that
+# autopkgtest unpacks and enters with unshare: nothing is installed on this machine.
 # Usage: scripts/autopkgtest.sh DEB [ROOT_TARBALL [NAME]]
-#   ROOT_TARBALL  a minimal root of the release to test on (scripts/test-debian-13.sh passes its
-#                 Debian 13 root); by default one of this machine's release, made once with
-#                 mmdebstrap from the Debian mirror apt uses here, and cached in
+#   ROOT_TARBALL  a minimal root of the release to test on; by default one of this machine's
+#                 release, made once with mmdebstrap from the mirror apt uses here and cached in
 #                 ${XDG_CACHE_HOME:-~/.cache}/legender-schema/autopkgtest/ (delete it to refresh)
 #   NAME          names the log folder, build/autopkgtest-NAME (default: the release's name)
-# Exits 77 (skipped) when no such root can be entered here (no user namespaces, as inside a
-# chroot, or no subordinate ids for this user and no root to add them); with CI=true that is a
-# failure, since CI must run it.
+# Exits 77 (skipped) when no user namespace can be made here (inside a chroot, or no
+# subordinate ids); with CI=true that is a failure.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,47 +15,32 @@ deb="$(realpath "$1")"
 tarball="${2:-}"
 codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-unknown}")"
 name="${3:-$codename}"
-
 skip() {
     echo "autopkgtest: SKIPPED, $*"
-    if [ "${CI:-}" = true ]; then
-        echo "autopkgtest: in CI the package's test must run: failing" >&2
-        exit 1
-    fi
+    [ "${CI:-}" != true ] || { echo "autopkgtest: CI must run the package's test" >&2; exit 1; }
     exit 77
 }
-
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
 install_missing_packages autopkgtest mmdebstrap uidmap
 
-# autopkgtest enters the root as this user mapped to root, with the user's subordinate ids
-# for the package's own users (_apt, messagebus...). root gets the usual range if it has none.
+# The root is entered as this user mapped to root, with the user's subordinate ids for the
+# package's own users (_apt, messagebus...); root is given the usual range if it has none.
 user="$(id -un)"
-if ! grep -q "^$user:" /etc/subuid 2>/dev/null || ! grep -q "^$user:" /etc/subgid 2>/dev/null; then
-    if [ "$(id -u)" -ne 0 ]; then
-        skip "$user has no subordinate ids" \
-            "(usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user)"
-    fi
-    echo "autopkgtest: giving root the subordinate ids 100000-165535 for user namespaces"
+if ! { grep -q "^$user:" /etc/subuid && grep -q "^$user:" /etc/subgid; } 2>/dev/null; then
+    [ "$(id -u)" -eq 0 ] || skip "$user has no subordinate ids (usermod --add-subuids" \
+        "100000-165535 --add-subgids 100000-165535 $user)"
     usermod --add-subuids 100000-165535 --add-subgids 100000-165535 root
 fi
-if ! unshare --map-auto --map-root-user --user --mount true 2>/dev/null; then
+unshare --map-auto --map-root-user --user --mount true 2>/dev/null ||
     skip "user namespaces cannot be made here (inside a chroot, or switched off by the kernel)"
-fi
 
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/legender-schema/autopkgtest"
 if [ -z "$tarball" ]; then
     tarball="$cache/$codename-$(dpkg --print-architecture).tar"
     if [ ! -f "$tarball" ]; then
-        # The Debian sources apt uses here: the lists that name this release.
-        sources=()
-        for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-            /etc/apt/sources.list.d/*.sources; do
-            if [ -f "$list" ] && grep -qE "^[^#]*(^deb |Suites:).*\\b$codename\\b" "$list"; then
-                sources+=("$list")
-            fi
-        done
+        mapfile -t sources < <(grep -lE "^[^#]*(^deb |Suites:).*\\b$codename\\b" \
+            /etc/apt/sources.list /etc/apt/sources.list.d/*.{list,sources} 2>/dev/null)
         [ ${#sources[@]} -gt 0 ] || skip "no apt sources for $codename found in /etc/apt"
         echo "autopkgtest: making a minimal $codename root (once) from ${sources[*]}"
         mkdir -p "$cache"
@@ -67,24 +49,20 @@ if [ -z "$tarball" ]; then
     fi
 fi
 
-# The test runs from a clean copy of the source tree (debian/tests and the checking scripts).
+# The test runs from a clean copy of the source tree; the testbed's downloads are kept, one
+# folder per release so that two runs never share apt's lock.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/source"
 tar -C "$root" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . |
-    tar -C "$work/source" -xf -
-
-# The testbed's downloads are kept, one folder per release, so that two runs on different
-# releases never share apt's lock on them.
+    tar -C "$work" -xf -
 archives="$cache/archives-$name"
 mkdir -p "$archives/partial"
 out="$root/build/autopkgtest-$name"
 rm -rf "$out"
 echo "autopkgtest: $(basename "$deb") on $(basename "$tarball"), log in $out"
 status=0
-# mmdebstrap leaves the root without package lists: the testbed reads them first.
-autopkgtest --output-dir "$out" --setup-commands "apt-get update" "$deb" "$work/source/" -- \
+# mmdebstrap leaves the root without package lists.
+autopkgtest --output-dir "$out" --setup-commands "apt-get update" "$deb" "$work/" -- \
     unshare --tarball "$tarball" --bind "$archives" /var/cache/apt/archives || status=$?
-echo "autopkgtest: summary:"
-sed 's/^/autopkgtest:   /' "$out/summary" 2>/dev/null || true
+sed 's/^/autopkgtest: summary: /' "$out/summary" 2>/dev/null || true
 exit "$status"

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Release configuration and runs the benchmarks.
 # Usage: scripts/bench.sh [--windows | --web]
-#   --windows  the Windows build's start-up under Wine instead (builds it with windows.sh)
-#   --web      the browser page's start-up in headless Chromium and its size (builds it with
-#              web.sh)
+#   --windows  the Windows edition's start-up under Wine instead (built with windows.sh)
+#   --web      the browser page's start-up in headless Chromium and its size (built with web.sh)
 set -euo pipefail
-
-windows=0
-web=0
-case "${1:-}" in
-    --windows) windows=1 ;;
-    --web) web=1 ;;
-    "") ;;
+mode="${1:-}"
+case "$mode" in
+    "" | --windows | --web) ;;
     *) echo "Usage: $0 [--windows | --web]" >&2; exit 2 ;;
 esac
 
@@ -19,9 +14,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
 
-if [ "$web" -eq 1 ]; then
-    # web.sh prints the page's path, then the SCORM package's.
-    page="$("$root/scripts/web.sh" | sed -n '/\.html$/p')"
+if [ "$mode" = --web ]; then
+    page="$("$root/scripts/web.sh" | sed -n 1p)" # the page, then the package and the editor
     install_missing_packages chromium
     install_npm
     (cd "$root/web/tests" && npm ci --no-audit --no-fund --silent)
@@ -40,7 +34,7 @@ cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release
 
-if [ "$windows" -eq 1 ]; then
+if [ "$mode" = --windows ]; then
     "$root/scripts/windows.sh" >/dev/null
     windows_build="$root/build/windows"
     export WINEPREFIX="$windows_build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -49,7 +43,6 @@ if [ "$windows" -eq 1 ]; then
         wineserver -w
     fi
     export root windows_build
-    # On a virtual X screen, which Wine draws on.
     "$root/scripts/on-virtual-desktop.sh" bash -c '
         set -euo pipefail
         # The Wine server stays up between the runs, as it does on a desktop session.

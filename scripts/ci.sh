@@ -1,28 +1,23 @@
 #!/usr/bin/env bash
-# CI, on a brand-new Debian 12 machine: the whole test suite here (the Linux stages, then the
-# Windows edition's under Wine), then the README's two commands and the package check in a
-# fresh minimal Debian 13 root.
+# CI, on a brand-new Debian 12 machine: the whole test suite (with the Windows stage), then
+# the README's commands and the package's check in a fresh minimal Debian 13 root.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-# Whatever CI's machine says: a check that cannot run here (the package's autopkgtest) fails.
+# A check that cannot run here (the package's autopkgtest) fails instead of being skipped.
 export CI=true
 
 started=$(date +%s)
 minutes() { echo "$((($(date +%s) - started) / 60)) min $((($(date +%s) - started) % 60)) s"; }
 
-# Building the Debian 13 root and downloading what it will install mostly waits on the
-# network: it runs while the Debian 12 suite keeps the processors busy, and its output is
-# shown afterwards.
+# Preparing Debian 13 mostly waits on the network: it runs beside the Debian 12 suite.
 mkdir -p build
 prepare_log=build/debian-13-prepare.log
 ./scripts/test-debian-13.sh --prepare >"$prepare_log" 2>&1 &
 prepare=$!
 
-# The Windows Qt, built once and cached, is most of a first Windows stage: it starts now, at
-# the lowest priority, on what the Debian 12 suite leaves idle (its tests mostly wait on
-# windows), and the Windows stage waits for it. A failure here shows again in that stage.
-# A prepared archive of that very Qt (same digest), in the shared folder beside the project,
-# saves the build: it is restored into the cache folder first, and the log says which it was.
+# The Windows Qt, most of a first Windows stage, builds now at the lowest priority on what the
+# Debian 12 suite leaves idle; the Windows stage waits for it (and shows a failure again). A
+# prepared archive of that very Qt in the shared folder beside the project saves the build.
 windows_log=build/windows-prepare.log
 : >"$windows_log"
 (

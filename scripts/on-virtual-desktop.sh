@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X server (xvfb-run) with the openbox window manager, started and
-# given the screen before the command, so windows are activated and focused as on a desktop;
-# with --no-window-manager, on the X server alone. Exits with the command's status, or 77
-# (skipped) when a program this needs is missing.
+# Runs a command on a virtual X server (xvfb-run) with openbox, which has taken the screen over
+# before the command starts, so windows are activated and focused as on a desktop. Exits with
+# the command's status, or 77 (skipped) when a program this needs is missing.
 # Usage: on-virtual-desktop.sh [--no-window-manager] [--size WIDTHxHEIGHT] COMMAND [ARGUMENT...]
 set -euo pipefail
 
@@ -26,8 +25,8 @@ if [ -n "$missing" ]; then
     exit 77
 fi
 
-# The server runs with -noreset: otherwise it resets when its last client leaves, and turns
-# away a client that connects just then (openbox, after the check's xprop).
+# -noreset: otherwise the server resets when its last client leaves, and turns away a client
+# that connects just then (openbox, after the check's xprop).
 exec xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -noreset" \
     bash -c '
         window_manager="$1" && shift

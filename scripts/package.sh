@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package (debian/) with dpkg-buildpackage and prints the .deb's path.
-# The build runs in a copy of the working tree under build/package/, where the package, its
-# .changes and .buildinfo land too, so the source tree gets none of the build's files.
-# Usage: scripts/package.sh   (build output on stderr, the .deb's path on stdout)
+# Builds the Debian package with dpkg-buildpackage in a copy of the tree under build/package/,
+# where the .deb, .changes and .buildinfo land, and prints the .deb's path (the build's output
+# goes to stderr).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

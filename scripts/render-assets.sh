@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
-# Renders the pictures the desktop program shows from the SVGs beside an exercise file:
-#   a picture element's SVG (the diagram) -> NAME.jpg and NAME@2x.jpg, drawn on white
-#   any other SVG (an arrow's direction)   -> NAME.gif and NAME@2x.gif, transparent
-# Usage: scripts/render-assets.sh [OUTDIR [EXERCISE_JSON]]
-#   (default: assets/ and the heart, exercises/coeur/coeur.json)
-#
-# Needs rsvg-convert (Debian package librsvg2-bin) and Pillow for /usr/bin/python3
-# (python3-pil); without them it exits with status 69. The output depends only on the sources
-# and those tools, so rendering twice gives the same pixels; other versions of the tools may
-# move a few edge pixels (the pictures test allows for that).
+# Renders the pictures the desktop program shows from the SVGs beside an exercise file: a
+# picture element's SVG (the diagram) to NAME.jpg and NAME@2x.jpg on white, any other SVG (an
+# arrow) to NAME.gif and NAME@2x.gif, transparent.
+# Usage: scripts/render-assets.sh [OUTDIR [EXERCISE_JSON]]   (default: assets/ and the heart)
+# Needs rsvg-convert (librsvg2-bin) and Pillow (python3-pil), else exits 69. Rendering twice
+# gives the same pixels; other versions of the tools may move a few edge pixels.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,12 +13,8 @@ exercise="${2:-$root/exercises/coeur/coeur.json}"
 src="$(dirname "$exercise")"
 python=/usr/bin/python3
 
-if ! command -v rsvg-convert >/dev/null 2>&1; then
-    echo "render-assets: rsvg-convert is missing (apt-get install librsvg2-bin)" >&2
-    exit 69
-fi
-if ! "$python" -c 'import PIL' >/dev/null 2>&1; then
-    echo "render-assets: Pillow is missing for $python (apt-get install python3-pil)" >&2
+if ! command -v rsvg-convert >/dev/null 2>&1 || ! "$python" -c 'import PIL' >/dev/null 2>&1; then
+    echo "render-assets: needs rsvg-convert and Pillow (librsvg2-bin, python3-pil)" >&2
     exit 69
 fi
 
@@ -30,7 +22,6 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The diagrams are the pictures of the exercise's picture elements.
 mapfile -t diagrams < <("$python" -c '
 import json, sys
 exercise = json.load(open(sys.argv[1], encoding="utf-8"))
@@ -43,16 +34,11 @@ for source in "$src"/*.svg; do
     [[ " ${diagrams[*]} " == *" $name "* ]] || arrows+=("$name")
 done
 
-for scale in 1 2; do
-    suffix=""
-    [ "$scale" = 2 ] && suffix="@2x"
-    for name in "${diagrams[@]}"; do
-        rsvg-convert --zoom="$scale" --background-color=white \
-            "$src/$name.svg" -o "$work/$name$suffix.png"
-    done
-    for name in "${arrows[@]}"; do
-        rsvg-convert --zoom="$scale" "$src/$name.svg" -o "$work/$name$suffix.png"
-    done
+for name in "${diagrams[@]}" "${arrows[@]}"; do
+    background=()
+    [[ " ${diagrams[*]} " != *" $name "* ]] || background=(--background-color=white)
+    rsvg-convert "${background[@]}" "$src/$name.svg" -o "$work/$name.png"
+    rsvg-convert --zoom=2 "${background[@]}" "$src/$name.svg" -o "$work/$name@2x.png"
 done
 
 "$python" - "$work" "$out" "${diagrams[*]}" "${arrows[@]}" <<'PY'

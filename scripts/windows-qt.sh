@@ -1,13 +1,11 @@
-# Sourced by windows.sh: builds a static Qt for 64-bit Windows from Debian's own qt6-base
-# source, with only what the exercise uses, and keeps it in the user's cache folder. The
-# folder's name holds the Qt version and a digest of the configure options, so a second call
-# finds it and builds nothing, and a change of options builds a new one beside it.
+# shellcheck shell=bash disable=SC2154
+# Sourced by windows.sh: builds a static Qt for 64-bit Windows from Debian's own qt6-base source,
+# with only what the exercise uses, into the user's cache folder. The folder's name holds the Qt
+# version and a digest of the options, so a second call builds nothing and a change of options
+# builds a new one beside it. "$root" is the source tree.
 
-# The Qt of the build machine runs moc, rcc and uic for the cross build, so the Windows Qt must
-# be the very same version.
-windows_qt_version() {
-    dpkg-query -W -f='${Version}' qt6-base-dev
-}
+# The build machine's Qt runs moc, rcc and uic for the cross build: the very same version.
+windows_qt_version() { dpkg-query -W -f='${Version}' qt6-base-dev; }
 
 WINDOWS_QT_CONFIGURE_OPTIONS=(
     -release -static -static-runtime
@@ -38,135 +36,104 @@ windows_qt_prefix() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/legender-schema/qt-${version%%+*}-mingw64-static-$digest"
 }
 
-# Adds Debian's source archive next to the binary one, once, so apt-get source works.
+# Adds Debian's source archive beside the binary one, once, so that apt-get source works.
 enable_debian_sources() {
-    # Read whole before looking: grep -q would stop reading early and, under pipefail, make the
-    # pipe fail even when it found the line.
-    local targets
+    # Read whole: grep -q stopping early would make the pipe fail under pipefail.
+    local targets lists=()
     targets="$(apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null || true)"
-    if grep -qx Sources <<<"$targets"; then
-        return 0
-    fi
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo=(sudo)
-    fi
+    ! grep -qx Sources <<<"$targets" || return 0
     echo "Adding Debian's source archive (deb-src) to apt's sources"
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            "${sudo[@]}" tee /etc/apt/sources.list.d/legender-schema-src.sources >/dev/null
+            as_root tee /etc/apt/sources.list.d/legender-schema-src.sources >/dev/null
     else
-        local lists=() file
-        for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-            if [ -f "$file" ]; then
-                lists+=("$file")
-            fi
-        done
+        mapfile -t lists < <(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null)
         sed -n 's/^deb /deb-src /p' "${lists[@]}" |
-            "${sudo[@]}" tee /etc/apt/sources.list.d/legender-schema-src.list >/dev/null
+            as_root tee /etc/apt/sources.list.d/legender-schema-src.list >/dev/null
     fi
-    "${sudo[@]}" flock /tmp/legender-schema-packages.lock apt-get update -qq
+    as_root flock /tmp/legender-schema-packages.lock apt-get update -qq
+}
+
+# Takes the Qt's lock on the file descriptor qt_lock; the caller closes it.
+lock_windows_qt() {
+    mkdir -p "$(dirname "$1")"
+    exec {qt_lock}>"$1.lock"
+    flock "$qt_lock"
 }
 
 build_windows_qt() {
-    local prefix qt_lock
+    local prefix version work source
     prefix="$(windows_qt_prefix)"
-    if [ -f "$prefix/.complete" ]; then
-        return 0
+    [ ! -f "$prefix/.complete" ] || return 0
+    # One build at a time: a second caller (CI starts the build early) waits and finds it done.
+    lock_windows_qt "$prefix"
+    if [ ! -f "$prefix/.complete" ]; then
+        version="$(windows_qt_version)"
+        work="$prefix.work"
+        echo "== Building Qt $version for Windows into $prefix (once; about 40 minutes on 2 cores) =="
+        enable_debian_sources
+        rm -rf "$work" "$prefix"
+        mkdir -p "$work/build"
+        (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
+        source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
+        (
+            cd "$work/build" || exit 1
+            "$source/configure" -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr \
+                "${WINDOWS_QT_CONFIGURE_OPTIONS[@]}" -- -G Ninja \
+                -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+                -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
+                { tail -40 configure.log; exit 1; }
+            cmake --build . --parallel
+            cmake --install . >/dev/null
+        )
+        copy_windows_qt_licences "$source" "$prefix/licences"
+        touch "$prefix/.complete"
+        rm -rf "$work"
     fi
-    # One build at a time: a second caller (CI starts the build early) waits for the first and
-    # then finds it done.
-    mkdir -p "$(dirname "$prefix")"
-    exec {qt_lock}>"$prefix.lock"
-    flock "$qt_lock"
-    if [ -f "$prefix/.complete" ]; then
-        exec {qt_lock}>&-
-        return 0
-    fi
-
-    local version work
-    version="$(windows_qt_version)"
-    work="$prefix.work"
-    echo "== Building Qt $version for Windows into $prefix (once; about 40 minutes on 2 cores) =="
-    enable_debian_sources
-    rm -rf "$work" "$prefix"
-    mkdir -p "$work"
-    (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
-
-    local source
-    source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')"
-    mkdir -p "$work/build"
-    (
-        cd "$work/build"
-        "$source/configure" -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr \
-            "${WINDOWS_QT_CONFIGURE_OPTIONS[@]}" -- \
-            -G Ninja \
-            -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-            -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 ||
-            { tail -40 configure.log; exit 1; }
-        cmake --build . --parallel
-        cmake --install . >/dev/null
-    )
-    copy_windows_qt_licences "$source" "$prefix"
-    touch "$prefix/.complete"
-    rm -rf "$work"
     exec {qt_lock}>&-
 }
 
 # The licences of what the static Qt puts into the .exe: Qt itself (LGPL-3.0) and the libraries
-# it bundles, copied from its source into "$prefix/licences" for the .zip.
+# it bundles, copied from its source for the .zip.
 copy_windows_qt_licences() {
-    local source="$1" prefix="$2" library file
-    rm -rf "$prefix/licences"
-    mkdir -p "$prefix/licences"
-    cp "$source/LICENSES/LGPL-3.0-only.txt" "$source/LICENSES/GPL-2.0-only.txt" \
-        "$source/LICENSES/GPL-3.0-only.txt" "$prefix/licences/"
+    local source="$1" licences="$2" library file
+    rm -rf "$licences"
+    mkdir -p "$licences"
+    cp "$source"/LICENSES/{LGPL-3.0-only,GPL-2.0-only,GPL-3.0-only}.txt "$licences/"
     for library in zlib libpng libjpeg pcre2 harfbuzz-ng freetype double-conversion rfc6234 \
         blake2 easing tinycbor icc; do
-        mkdir -p "$prefix/licences/$library"
+        mkdir -p "$licences/$library"
         for file in "$source/src/3rdparty/$library"/{LICENSE,LICENSE.txt,LICENCE,COPYING} \
             "$source/src/3rdparty/$library/docs/FTL.TXT"; do
-            if [ -f "$file" ]; then
-                cp "$file" "$prefix/licences/$library/"
-            fi
+            [ ! -f "$file" ] || cp "$file" "$licences/$library/"
         done
     done
 }
 
-# Restores the Windows Qt from a prepared archive instead of building it: "$1" is a folder of
-# archives named after the Qt's folder ("qt-…-mingw64-static-<digest>.tar.xz"), beside a
-# README.md that may give the archive's sha256. Only an archive whose digest is the one computed
-# here is taken, so a change of options still builds a new Qt. Returns 1 when nothing was
+# Restores the Windows Qt from a prepared archive in the folder "$1", named after the Qt's
+# folder (.tar.xz), instead of building it; a README.md there may give the archive's sha256.
+# The digest in the name keeps an archive of other options out. Returns 1 if nothing was
 # restored; says what it did either way.
 restore_windows_qt() {
-    local folder="$1" prefix name archive qt_lock
+    local prefix archive expected="" actual
     prefix="$(windows_qt_prefix)"
-    name="$(basename "$prefix")"
-    archive="$folder/$name.tar.xz"
+    archive="$1/$(basename "$prefix").tar.xz"
     if [ -f "$prefix/.complete" ]; then
         echo "The Windows Qt is already in $prefix"
         return 0
-    fi
-    if [ ! -f "$archive" ]; then
-        echo "No prepared Windows Qt named $name.tar.xz in $folder: it will be built"
+    elif [ ! -f "$archive" ]; then
+        echo "No prepared Windows Qt $archive: it will be built"
         return 1
     fi
-    local expected=""
-    if [ -f "$folder/README.md" ]; then
-        expected="$(grep -o 'sha256 [0-9a-f]\{64\}' "$folder/README.md" | head -n 1 | cut -d' ' -f2)"
+    [ ! -f "$1/README.md" ] ||
+        expected="$(grep -o 'sha256 [0-9a-f]\{64\}' "$1/README.md" | head -n 1 | cut -d' ' -f2)"
+    actual="$(sha256sum "$archive" | cut -d' ' -f1)"
+    if [ -n "$expected" ] && [ "$actual" != "$expected" ]; then
+        echo "The prepared Windows Qt $archive has sha256 $actual, not $expected: it will be built"
+        return 1
     fi
-    if [ -n "$expected" ]; then
-        local actual
-        actual="$(sha256sum "$archive" | cut -d' ' -f1)"
-        if [ "$actual" != "$expected" ]; then
-            echo "The prepared Windows Qt $archive has sha256 $actual, not $expected: it will be built"
-            return 1
-        fi
-    fi
-    # The same lock as the build, so the Windows stage waits for the restore to finish.
-    mkdir -p "$(dirname "$prefix")"
-    exec {qt_lock}>"$prefix.lock"
-    flock "$qt_lock"
+    # The build's lock, so that the Windows stage waits for the restore.
+    lock_windows_qt "$prefix"
     rm -rf "$prefix"
     if ! tar -xJf "$archive" -C "$(dirname "$prefix")" || [ ! -f "$prefix/.complete" ]; then
         rm -rf "$prefix"
