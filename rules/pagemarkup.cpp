@@ -81,9 +81,8 @@ std::string picture_content(const Exercise &exercise, std::u16string_view pictur
         return "<use href=\"#picture-" + html_escaped(symbol) + "\"/>";
     }
     return "<image width=\"" + std::to_string(rect.width) + "\" height=\""
-           + std::to_string(rect.height)
-           + "\" preserveAspectRatio=\"xMinYMin meet\" data-picture=\"" + html_escaped(name)
-           + "\" data-type=\"" + media_type(name) + "\"/>";
+           + std::to_string(rect.height) + R"(" preserveAspectRatio="xMinYMin meet" data-picture=")"
+           + html_escaped(name) + "\" data-type=\"" + media_type(name) + "\"/>";
 }
 
 std::string view_box(const exercise::Rect &rect)
@@ -109,7 +108,7 @@ std::string line_path(const Element &element, int pen)
     const double dy = (y2 - y1) / length * 0.5;
     return "<path d=\"M" + number(x1 + 0.5 - dx) + " " + number(y1 + 0.5 - dy) + "L"
            + number(x2 + 0.5 + dx) + " " + number(y2 + 0.5 + dy)
-           + "\" stroke=\"#000\" stroke-width=\"" + std::to_string(pen) + "\"/>";
+           + R"(" stroke="#000" stroke-width=")" + std::to_string(pen) + "\"/>";
 }
 
 // Each of its directions' pictures, all but the one it shows hidden, and the description of
@@ -119,11 +118,11 @@ std::string arrow(const Exercise &exercise, const Element &element, std::size_t 
     const rules::ArrowKey &key = exercise.scoring.arrows[arrowNumber];
     const std::string description = "direction-" + std::to_string(arrowNumber);
     // A neutral name: naming the vessel would give an answer away.
-    std::string markup = "<button type=\"button\" class=\"arrow\" aria-label=\""
+    std::string markup = R"(<button type="button" class="arrow" aria-label=")"
                          + text(element.spokenName) + "\" aria-describedby=\"" + description
                          + "\">";
     for (std::size_t direction = 0; direction < key.directions.size(); ++direction)
-        markup += "<svg " + view_box(element.rect) + " aria-hidden=\"true\" focusable=\"false\""
+        markup += "<svg " + view_box(element.rect) + R"( aria-hidden="true" focusable="false")"
                   + (direction == key.initial ? "" : " hidden") + ">"
                   + picture_content(exercise, key.directions[direction].picture, element.rect)
                   + "</svg>";
@@ -146,7 +145,7 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
         const std::string spoken =
             element.spokenName.empty()
                 ? std::string("aria-hidden=\"true\"")
-                : "role=\"img\" aria-label=\"" + text(element.spokenName) + "\"";
+                : R"(role="img" aria-label=")" + text(element.spokenName) + "\"";
         return "<svg class=\"picture\" " + view_box(element.rect) + " " + spoken + ">"
                + picture_content(exercise, element.picture, element.rect) + "</svg>";
     }
@@ -156,7 +155,7 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
         return arrow(exercise, element, std::size_t(found - arrows.begin()));
     }
     case Kind::Line:
-        return "<svg class=\"line\" aria-hidden=\"true\" width=\"" + std::to_string(exercise.width)
+        return R"(<svg class="line" aria-hidden="true" width=")" + std::to_string(exercise.width)
                + "\" height=\"" + std::to_string(exercise.height) + "\">"
                + line_path(element, exercise.lineWidth) + "</svg>";
     case Kind::Label: {
@@ -169,7 +168,7 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
         const bool spoken = element.role == exercise::Role::PointsCaption
                             || element.role == exercise::Role::MarkCaption;
         return "<div class=\"" + classes + caption + "\""
-               + (spoken ? " role=\"status\" aria-atomic=\"true\"" : "") + ">"
+               + (spoken ? R"( role="status" aria-atomic="true")" : "") + ">"
                + text(exercise.shown_text(element)) + "</div>";
     }
     case Kind::AnswerBox:
@@ -178,7 +177,7 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
                + "\" autocomplete=\"off\" autocorrect=\"off\" autocapitalize=\"off\" "
                  "spellcheck=\"false\"></textarea>";
     case Kind::Button:
-        return "<button type=\"button\" class=\"command" + caption + "\">" + text(element.text)
+        return R"(<button type="button" class="command)" + caption + "\">" + text(element.text)
                + "</button>";
     }
     return {};
