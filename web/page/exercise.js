@@ -4,7 +4,7 @@
 // for every rule (the arrows' turns, the marking). Nothing is stored and nothing is sent.
 "use strict";
 
-(async () => {
+(() => {
   const root = document.documentElement;
   const stage = document.querySelector(".stage");
   const frame = document.querySelector(".frame");
