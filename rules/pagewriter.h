@@ -37,8 +37,8 @@ inline constexpr std::size_t kPageLimit = std::size_t{20} * 1024 * 1024;
 
 // The page: the template with its parts in place, the exercise's title as the page's, its
 // window's elements and instructions as markup (pagemarkup.h), the pictures beside the file as
-// <symbol>s, and a Content-Security-Policy that allows exactly the
-// page's inline scripts and styles, by their hashes, and forbids every connection.
+// <symbol>s, and a Content-Security-Policy that allows exactly the page's inline scripts and
+// styles, by their hashes, and forbids every connection.
 Written write_page(const PageParts &parts);
 
 // The steps of write_page, each on its own.
