@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Pictures compiled into the program, rendered from the exercise's SVG files when the pictures
-// were last drawn (scripts/render-assets.sh): each goes by its SVG file's base name, "heart" for
+// were last drawn (assets/render_pictures.py): each goes by its SVG file's base name, "heart" for
 // "heart.svg". On a screen with more than one device pixel per logical pixel, the twice-as-large
 // rendering is used, so the picture stays sharp at the same logical size.
 QPixmap load_picture(const QString &name, qreal devicePixelRatio);

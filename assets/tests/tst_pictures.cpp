@@ -340,7 +340,7 @@ Difference renderingDifference(const QImage &committed, const QImage &fresh)
     return difference;
 }
 
-// Runs scripts/render-assets.sh: 69 means its drawing tools are missing.
+// Runs assets/render_pictures.py: 69 means its drawing tools are missing.
 struct RenderResult {
     bool toolsMissing = false;
     QString error;
@@ -349,9 +349,9 @@ struct RenderResult {
 RenderResult renderSources(const QString &outDir, const QString &exercise)
 {
     QProcess render;
-    render.start(QStringLiteral("bash"), {QStringLiteral(RENDER_SCRIPT), outDir, exercise});
+    render.start(QStringLiteral(RENDER_SCRIPT), {outDir, exercise});
     if (!render.waitForStarted())
-        return {true, QStringLiteral("bash not found")};
+        return {true, QStringLiteral("the render script could not start")};
     if (!render.waitForFinished(120000))
         return {false, QStringLiteral("the render script did not finish")};
     const QString errors = QString::fromLocal8Bit(render.readAllStandardError()).trimmed();
@@ -859,7 +859,7 @@ void PicturesTest::renderedFilesAreUpToDate()
             QVERIFY2(difference.withinTolerance(),
                      qPrintable(file + QStringLiteral(" is not what its source gives (")
                                 + difference.toString()
-                                + QStringLiteral("): run scripts/render-assets.sh")));
+                                + QStringLiteral("): run assets/render_pictures.py")));
             if (difference.mean > 0)
                 qInfo("%s: %s", qPrintable(file), qPrintable(difference.toString()));
         }
