@@ -17,27 +17,26 @@ while [ $# -gt 0 ]; do
 done
 
 missing=""
-for tool in xvfb-run Xvfb xauth xprop $window_manager; do
+for tool in xvfb-run Xvfb xauth $window_manager; do
     command -v "$tool" >/dev/null 2>&1 || missing+=" $tool"
 done
 if [ -n "$missing" ]; then
-    echo "not installed:$missing (packages xvfb, xauth, openbox, x11-utils): skipped" >&2
+    echo "not installed:$missing (packages xvfb, xauth, openbox): skipped" >&2
     exit 77
 fi
 
-# -noreset: otherwise the server resets when its last client leaves, and turns away a client
-# that connects just then (openbox, after the check's xprop).
-exec xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -noreset" \
-    bash -c '
-        window_manager="$1" && shift
-        if [ -n "$window_manager" ]; then
-            "$window_manager" >/dev/null 2>&1 &
-            for _ in $(seq 100); do
-                [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]] && break
-                sleep 0.1
-            done
-            [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]] ||
-                { echo "$window_manager did not take the screen over" >&2 && exit 1; }
-        fi
-        "$@"
-    ' on-virtual-desktop "$window_manager" "$@"
+# Openbox runs its --startup command once it manages the screen: that command writes a line
+# into a pipe the shell below waits on. -noreset: otherwise the server resets whenever its
+# last client leaves, and turns away one that connects just then.
+# shellcheck disable=SC2016 # the inner shell expands them
+exec xvfb-run --auto-servernum --server-args="-screen 0 ${size}x24 -noreset" bash -c '
+    set -eu && window_manager="$1" && shift
+    if [ -n "$window_manager" ]; then
+        ready="$(mktemp -u)" && mkfifo "$ready" && exec 3<>"$ready"
+        "$window_manager" --startup "sh -c \"echo >$ready\"" >/dev/null 2>&1 &
+        read -r -t 10 -u 3 ||
+            { rm "$ready" && echo "$window_manager did not take the screen over" >&2 && exit 1; }
+        rm "$ready"
+    fi
+    exec "$@" 3<&-
+' on-virtual-desktop "$window_manager" "$@"

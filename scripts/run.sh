@@ -13,4 +13,5 @@ program="$root/build/release/window/legender-schema"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$program"
 fi
+install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}" xdotool
 exec "$root/scripts/screenshot.sh" "$program" "$root/build/release/screenshot.png"

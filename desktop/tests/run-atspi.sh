@@ -2,7 +2,8 @@
 # Runs the exercise on a virtual X server with a window manager and an accessibility bus, and
 # reads it with an AT-SPI client (atspi_client.py).
 # Usage: run-atspi.sh PROGRAM
-# Exits 77 (skipped) when Xvfb, openbox, dbus-run-session or pyatspi is missing.
+# Exits 77 (skipped) when dbus-run-session, pyatspi or a program of the virtual desktop's is
+# missing.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -10,12 +11,10 @@ program="$1"
 # Debian's Python, which has the pyatspi module (a python3 first on the PATH may not).
 python=/usr/bin/python3
 
-for tool in xvfb-run Xvfb xauth openbox dbus-run-session xprop; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "run-atspi: $tool is missing: skipped"
-        exit 77
-    fi
-done
+if ! command -v dbus-run-session >/dev/null 2>&1; then
+    echo "run-atspi: dbus-run-session is missing: skipped"
+    exit 77
+fi
 if ! "$python" -c 'import pyatspi' 2>/dev/null; then
     echo "run-atspi: pyatspi is missing (apt-get install python3-pyatspi): skipped"
     exit 77
@@ -30,6 +29,7 @@ fi
 unset LC_ALL LC_NUMERIC
 
 export here program python
+# shellcheck disable=SC2016 # the inner shell expands them
 exec dbus-run-session -- "$here/../../scripts/on-virtual-desktop.sh" --size 1024x768 bash -c '
     set -euo pipefail
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" &
