@@ -3,19 +3,15 @@
 # nothing). A build needs debian/control's Build-Depends (install_build_dependencies); the lists
 # below hold only what the package's build does not need.
 
-# The presets' generator.
-PRESET_PACKAGES=(ninja-build)
-# A virtual X server with a window manager, the French locale, and ImageMagick to grab the screen.
-VIRTUAL_DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils locales imagemagick)
+PRESET_PACKAGES=(ninja-build) # the presets' generator
+# A virtual X server with a window manager, the French locale, and tools to find and grab windows.
+VIRTUAL_DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils locales imagemagick xdotool)
 # The Debug suite's leak check of a whole exercise, and the accessibility bus with a client.
 TEST_PACKAGES=(valgrind dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
-# The reliability gates: libFuzzer and the sanitizers' runtimes, clang-tidy.
-GATE_PACKAGES=(clang libclang-rt-dev clang-tidy)
-# The rules compiled to WebAssembly, and node to run them.
-WEB_CORE_PACKAGES=(emscripten nodejs)
-# The Windows edition: MinGW-w64 with POSIX threads, NSIS and zip for the installer and the
-# .zip, Wine, and xdotool to drive its windows.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix nsis zip wine wine64 xdotool)
+GATE_PACKAGES=(clang libclang-rt-dev clang-tidy) # libFuzzer, the sanitizers' runtimes, clang-tidy
+WEB_CORE_PACKAGES=(emscripten nodejs)            # the rules in WebAssembly, and node to run them
+# The Windows edition: MinGW-w64 with POSIX threads, NSIS and zip for the installer and the .zip.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix nsis zip wine wine64)
 # The browser page's font subset (WOFF2), and its tests' three engines (WebKit through selenium).
 WEB_PACKAGES=(fonttools python3-brotli fontconfig)
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver python3-selenium)

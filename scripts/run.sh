@@ -13,5 +13,5 @@ program="$root/build/release/window/legender-schema"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$program"
 fi
-install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}" xdotool
+install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}"
 exec "$root/scripts/screenshot.sh" "$program" "$root/build/release/screenshot.png"
