@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -28,8 +29,26 @@ struct Run {
     long long peakKib = 0;
 };
 
-// Starts the program (through the launcher, when one is given, such as wine) and times it
-// until its first line arrives: the probe prints that line once its first frame is painted.
+// The program's command line, through the launcher when one is given, such as wine.
+std::vector<char *> command_line(const std::string &launcher, const std::string &program)
+{
+    std::vector<char *> argv;
+    if (!launcher.empty())
+        argv.push_back(const_cast<char *>(launcher.c_str()));
+    argv.push_back(const_cast<char *>(program.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// What a program says on its standard error on the way (Qt's warnings, Wine's) goes nowhere:
+// only the driver's own lines are printed.
+void discard_errors(posix_spawn_file_actions_t &actions)
+{
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+}
+
+// Starts the program and times it until its first line arrives: the probe prints that line
+// once its first frame is painted.
 bool run_once(const std::string &launcher, const std::string &program, Run &run)
 {
     int pipeEnds[2];
@@ -39,12 +58,9 @@ bool run_once(const std::string &launcher, const std::string &program, Run &run)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    discard_errors(actions);
 
-    std::vector<char *> argv;
-    if (!launcher.empty())
-        argv.push_back(const_cast<char *>(launcher.c_str()));
-    argv.push_back(const_cast<char *>(program.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char *> argv = command_line(launcher, program);
     const long long start = monotonic_ns();
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
@@ -77,6 +93,24 @@ bool run_once(const std::string &launcher, const std::string &program, Run &run)
     return true;
 }
 
+// Runs the program to its end, its output discarded, as a desktop starts it. Under Wine the
+// first run also starts Wine's own programs (its services, the desktop window), which stay up
+// with the output they were given: a pipe of run_once's would never reach its end.
+bool run_unwatched(const std::string &launcher, const std::string &program)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    discard_errors(actions);
+    std::vector<char *> argv = command_line(launcher, program);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -87,18 +121,31 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    // --launcher PROGRAM starts the probes through PROGRAM, such as wine for the Windows build.
+    // --launcher PROGRAM starts the probes through PROGRAM, such as wine for the Windows build;
+    // --prime first runs each once to its end, unwatched, as a desktop would (run_unwatched).
     std::string launcher;
-    if (argc > 2 && std::string(argv[1]) == "--launcher") {
-        launcher = argv[2];
-        argv += 2;
-        argc -= 2;
+    bool prime = false;
+    for (;;) {
+        if (argc > 2 && std::string(argv[1]) == "--launcher") {
+            launcher = argv[2];
+            argv += 2;
+            argc -= 2;
+        } else if (argc > 1 && std::string(argv[1]) == "--prime") {
+            prime = true;
+            ++argv;
+            --argc;
+        } else {
+            break;
+        }
     }
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: bench_startup [--launcher PROGRAM] EXERCISE_PROBE MINIMAL_PROBE "
-                     "[RUNS [MAX_RATIO [MAX_MIB]]]\n");
+        std::fprintf(stderr, "usage: bench_startup [--launcher PROGRAM] [--prime] EXERCISE_PROBE "
+                             "MINIMAL_PROBE [RUNS [MAX_RATIO [MAX_MIB]]]\n");
         return 2;
+    }
+    if (prime && !(run_unwatched(launcher, argv[2]) && run_unwatched(launcher, argv[1]))) {
+        std::fprintf(stderr, "a probe failed\n");
+        return 1;
     }
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
     std::vector<double> exerciseMs, minimalMs, exerciseKib, minimalKib, pairRatios;
