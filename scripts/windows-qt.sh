@@ -115,32 +115,25 @@ copy_windows_qt_licences() {
 # The digest in the name keeps an archive of other options out. Returns 1 if nothing was
 # restored; says what it did either way.
 restore_windows_qt() {
-    local prefix archive expected="" actual
+    local prefix archive expected
     prefix="$(windows_qt_prefix)"
     archive="$1/$(basename "$prefix").tar.xz"
-    if [ -f "$prefix/.complete" ]; then
-        echo "The Windows Qt is already in $prefix"
-        return 0
-    elif [ ! -f "$archive" ]; then
-        echo "No prepared Windows Qt $archive: it will be built"
-        return 1
-    fi
-    [ ! -f "$1/README.md" ] ||
-        expected="$(grep -o 'sha256 [0-9a-f]\{64\}' "$1/README.md" | head -n 1 | cut -d' ' -f2)"
-    actual="$(sha256sum "$archive" | cut -d' ' -f1)"
-    if [ -n "$expected" ] && [ "$actual" != "$expected" ]; then
-        echo "The prepared Windows Qt $archive has sha256 $actual, not $expected: it will be built"
+    [ ! -f "$prefix/.complete" ] || { echo "The Windows Qt is already in $prefix" && return 0; }
+    [ -f "$archive" ] || { echo "No prepared Windows Qt $archive: it will be built" && return 1; }
+    expected="$(grep -so 'sha256 [0-9a-f]\{64\}' "$1/README.md" | head -n 1 | cut -d' ' -f2)"
+    if [ -n "$expected" ] && ! sha256sum --check --status <<<"$expected  $archive"; then
+        echo "The prepared Windows Qt $archive is not the sha256 $expected: it will be built"
         return 1
     fi
     # The build's lock, so that the Windows stage waits for the restore.
     lock_windows_qt "$prefix"
     rm -rf "$prefix"
-    if ! tar -xJf "$archive" -C "$(dirname "$prefix")" || [ ! -f "$prefix/.complete" ]; then
+    tar -xJf "$archive" -C "$(dirname "$prefix")" || true
+    exec {qt_lock}>&-
+    if [ ! -f "$prefix/.complete" ]; then
         rm -rf "$prefix"
-        exec {qt_lock}>&-
         echo "The prepared Windows Qt $archive did not unpack into $prefix: it will be built"
         return 1
     fi
-    exec {qt_lock}>&-
     echo "Restored the Windows Qt into $prefix from $archive${expected:+ (sha256 checked)}"
 }
