@@ -1,6 +1,7 @@
 # The Wine prefix WINEPREFIX of the edition's check: made afresh (-DSTEP=make), so that the
 # installer's check starts from a clean system, or its Wine stopped (-DSTEP=stop), with whatever
 # a failed check left running.
+cmake_minimum_required(VERSION 3.25)
 if("$ENV{WINEPREFIX}" STREQUAL "")
   message(FATAL_ERROR "WINEPREFIX is not set")
 endif()
