@@ -1,5 +1,5 @@
 ; The installer of Légender un schéma for Windows, for IT staff who deploy it to a room.
-; Built by scripts/windows.sh:
+; Built by the dist target (desktop/windows/CMakeLists.txt):
 ;   makensis -DVERSION=1.0.0 -DPAYLOAD=folder -DICON=file.ico -DOUTFILE=setup.exe installer.nsi
 ; Run as administrator it installs for every user of the machine, otherwise for the current user
 ; alone. /S installs silently; the uninstaller, listed in the installed programs, takes /S too.

@@ -68,12 +68,19 @@ pixel_of() {
     rm -f "$scratch"
 }
 
+# Ends a run that went wrong with its program still running, which the check would otherwise
+# wait for: every process of the Wine prefix.
+give_up() {
+    fail "$1"
+    wineserver -k 2>/dev/null || true
+}
+
 # Runs one exercise in a program already started: answers the instructions box, labels box 1,
 # marks, looks at the result and closes the window. $1 names the run in messages and files.
 run_exercise() {
     local run="$1" box window colour
     if ! box="$(wait_for_window CONSIGNES 60)"; then
-        fail "$run: the instructions box never opened"
+        give_up "$run: the instructions box never opened"
         return
     fi
     sleep 0.5
@@ -81,7 +88,7 @@ run_exercise() {
     xdotool windowactivate --sync "$box" key Return
     wait_until_gone CONSIGNES 10 || fail "$run: the instructions box did not close on Enter"
     if ! window="$(wait_for_window "$title" 10)"; then
-        fail "$run: no window titled $title"
+        give_up "$run: no window titled $title"
         return
     fi
     # The focus starts in box 1; "J'ai fini" is eight Tabs away.
@@ -100,7 +107,7 @@ run_exercise() {
         exercise_running || break
         sleep 0.1
     done
-    ! exercise_running || fail "$run: the program still runs after its window was closed"
+    ! exercise_running || give_up "$run: the program still runs after its window was closed"
 }
 
 echo "== The portable .exe under Wine =="
