@@ -10,8 +10,8 @@ VIRTUAL_DESKTOP_PACKAGES=(xvfb xauth openbox x11-utils locales imagemagick xdoto
 TEST_PACKAGES=(valgrind dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 GATE_PACKAGES=(clang libclang-rt-dev clang-tidy) # libFuzzer, the sanitizers' runtimes, clang-tidy
 WEB_CORE_PACKAGES=(emscripten nodejs)            # the rules in WebAssembly, and node to run them
-# The Windows edition: MinGW-w64 with POSIX threads, NSIS and zip for the installer and the .zip.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix nsis zip wine wine64)
+# The Windows edition: MinGW-w64 with POSIX threads, NSIS for the installer, and Wine.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix nsis wine wine64)
 # The browser page's font subset (WOFF2), and its tests' three engines (WebKit through selenium).
 WEB_PACKAGES=(fonttools python3-brotli fontconfig)
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver python3-selenium)

@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 [[ $# -le 1 ]] || { echo "usage: $0 [exercise.json]" >&2; exit 2; }
-exercise="$(realpath "${1:-$root/exercises/coeur/coeur.json}")"
+exercise="$(realpath -e "${1:-$root/exercises/coeur/coeur.json}")"
 name="$(basename "${1:-legender-schema}" .json)"
 # shellcheck source=prerequisites.sh
 source "$root/scripts/prerequisites.sh"
@@ -17,20 +17,9 @@ install_build_dependencies nocheck
 install_missing_packages "${WEB_CORE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 
 cd "$root"
-page="$root/build/web/$name.html"
-package="$root/build/web/$name-scorm12.zip"
 target="heart-page"
-if [[ $# -eq 1 ]]; then
-    cmake --preset web -DEXERCISE_PAGE_FILE="$exercise" -DEXERCISE_PAGE_NAME="$name" >/dev/null
-    target="exercise-page"
-else
-    cmake --preset web -DEXERCISE_PAGE_FILE= -DEXERCISE_PAGE_NAME= >/dev/null
-fi
-cmake --build --preset web >&2
-# Not even an earlier build's page is left behind a faulty file.
-if ! cmake --build --preset web --target "$target" >&2; then
-    rm -f "$page" "$package"
-    exit 1
-fi
-cmake --build --preset web --target editor >&2
-printf '%s\n' "$page" "$package" "$root/build/web/legender-schema-editeur.html"
+[[ $# -eq 0 ]] || target="exercise-page"
+cmake --preset web -DEXERCISE_PAGE_FILE="${1:+$exercise}" -DEXERCISE_PAGE_NAME="${1:+$name}" >/dev/null
+cmake --build --preset web --target "$target" editor >&2
+printf '%s\n' "$root/build/web/$name.html" "$root/build/web/$name-scorm12.zip" \
+    "$root/build/web/legender-schema-editeur.html"

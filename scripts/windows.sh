@@ -36,4 +36,6 @@ printf '%s\n' "$dist/legender-schema.exe" "$dist/legender-schema-$version-window
 [ "$mode" = --test ] || exit 0
 
 ensure_french_locale
+# The suites' Wine prefix starts fresh too, as on a new machine (Wine makes it on first use).
+rm -rf build/windows/wine
 exec "$root/scripts/on-virtual-desktop.sh" ctest --preset windows
