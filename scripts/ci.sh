@@ -6,8 +6,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # A check that cannot run here (the package's autopkgtest) fails instead of being skipped.
 export CI=true
 
-started=$(date +%s)
-minutes() { echo "$((($(date +%s) - started) / 60)) min $((($(date +%s) - started) % 60)) s"; }
+minutes() { echo "$((SECONDS / 60)) min $((SECONDS % 60)) s"; }
 
 # Preparing Debian 13 mostly waits on the network: it runs beside the Debian 12 suite.
 mkdir -p build
@@ -16,21 +15,10 @@ prepare_log=build/debian-13-prepare.log
 prepare=$!
 
 # The Windows Qt, most of a first Windows stage, builds now at the lowest priority on what the
-# Debian 12 suite leaves idle; the Windows stage waits for it (and shows a failure again). A
-# prepared archive of that very Qt in the shared folder beside the project saves the build.
+# Debian 12 suite leaves idle, unless the shared folder beside the project holds a prepared
+# archive of that very Qt; the Windows stage waits for it (and shows a failure again).
 windows_log=build/windows-prepare.log
-: >"$windows_log"
-(
-    root="$PWD"
-    # shellcheck source=prerequisites.sh
-    source scripts/prerequisites.sh
-    # shellcheck source=windows-qt.sh
-    source scripts/windows-qt.sh
-    # The Qt's version, part of the digest, is the installed qt6-base-dev's.
-    install_missing_packages qt6-base-dev >>"$windows_log" 2>&1
-    restore_windows_qt "$root/../shared/ci-cache" | sed 's/^/CI: /' || true
-    exec nice -n 19 ./scripts/windows.sh --prepare >>"$windows_log" 2>&1
-) &
+nice -n 19 ./scripts/windows.sh --prepare ../shared/ci-cache >"$windows_log" 2>&1 &
 windows_prepare=$!
 trap 'kill "$prepare" "$windows_prepare" 2>/dev/null || true' EXIT
 

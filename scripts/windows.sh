@@ -2,8 +2,9 @@
 # Builds the Windows edition on Debian: a static Qt for Windows once (windows-qt.sh), then the
 # windows preset, whose dist target makes the portable .exe, a .zip to share and the installer
 # (desktop/windows/CMakeLists.txt); prints their paths.
-# Usage: scripts/windows.sh [--prepare | --test]
-#   --prepare  only installs what is missing and builds the Windows Qt (CI starts this early)
+# Usage: scripts/windows.sh [--prepare [FOLDER] | --test]
+#   --prepare  only installs what is missing and builds the Windows Qt, or restores it from a
+#              prepared archive in FOLDER (CI starts this early)
 #   --test     then runs the windows test preset on a virtual desktop: the test suites under
 #              Wine (the window tests also on the Windows platform plugin) and the check of the
 #              .exe and the installer in a fresh Wine prefix (label windows-edition)
@@ -11,7 +12,7 @@ set -euo pipefail
 mode="${1:-}"
 case "$mode" in
     "" | --prepare | --test) ;;
-    *) echo "Usage: $0 [--prepare | --test]" >&2; exit 2 ;;
+    *) echo "Usage: $0 [--prepare [FOLDER] | --test]" >&2; exit 2 ;;
 esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,6 +22,7 @@ source "$root/scripts/prerequisites.sh"
 source "$root/scripts/windows-qt.sh"
 install_build_dependencies nocheck
 install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+[ "$mode" != --prepare ] || [ -z "${2:-}" ] || restore_windows_qt "$2" || true
 build_windows_qt
 [ "$mode" != --prepare ] || exit 0
 WINDOWS_QT_PREFIX="$(windows_qt_prefix)"
