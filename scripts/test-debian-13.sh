@@ -14,16 +14,12 @@
 set -euo pipefail
 
 mode="${1:-}"
-case "$mode" in
-    "" | --full | --prepare) ;;
-    *) echo "Usage: $0 [--full | --prepare]" >&2; exit 2 ;;
-esac
+[[ "$mode" =~ ^(--full|--prepare)?$ ]] || { echo "Usage: $0 [--full | --prepare]" >&2; exit 2; }
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 [ "$(id -u)" -eq 0 ] || { echo "test-debian-13: needs root, for a chroot" >&2; exit 1; }
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/legender-schema/debian-13"
 work="$cache/work"
 root="$work/root"
-elapsed() { echo "$(($(date +%s) - $1)) s"; }
 
 # The run in mount and process namespaces of its own: its mounts (the machine's /dev among them)
 # are seen nowhere else, and they and whatever a step leaves running end with the run, however
@@ -37,14 +33,14 @@ if [ -z "${DEBIAN_13_NAMESPACES:-}" ]; then
     exec 9>"$cache/lock"
     flock 9
     if [ ! -f "$cache/root.tar" ]; then
-        started=$(date +%s)
+        SECONDS=0
         echo "== Building a minimal Debian 13 root (once; cached in $cache)"
         mmdebstrap --quiet --variant=minbase --mode=root --format=tar trixie "$cache/root.new" \
             "deb http://deb.debian.org/debian trixie main" \
             "deb http://deb.debian.org/debian trixie-updates main" \
             "deb http://deb.debian.org/debian-security trixie-security main"
         mv "$cache/root.new" "$cache/root.tar"
-        echo "   built in $(elapsed "$started")"
+        echo "   built in $SECONDS s"
     fi
     rm -rf --one-file-system "$work"
     DEBIAN_13_NAMESPACES=1 unshare --mount --pid --fork --kill-child --mount-proc "$0" "$@" &
@@ -79,14 +75,14 @@ inside() {
 }
 
 if [ "$mode" = --prepare ]; then
-    started=$(date +%s)
+    SECONDS=0
     echo "== Downloading what the commands will install"
     inside 'source scripts/prerequisites.sh && apt-get update -qq &&
         apt-get install -qq --download-only --no-install-recommends build-essential \
             "${PRESET_PACKAGES[@]}" "${VIRTUAL_DESKTOP_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
             "${WEB_CORE_PACKAGES[@]}" lintian devscripts file >/dev/null &&
         apt-get build-dep -qq --download-only --no-install-recommends ./ >/dev/null'
-    echo "   downloaded in $(elapsed "$started") ($(du -sh "$cache/archives" | cut -f1) cached)"
+    echo "   downloaded in $SECONDS s ($(du -sh "$cache/archives" | cut -f1) cached)"
     exit 0
 fi
 
@@ -108,16 +104,16 @@ summary=()
 for step in ./scripts/run.sh "$test_command" "./desktop/test-package.sh --no-autopkgtest" \
     autopkgtest; do
     log="$out/$(basename "${step%% *}" .sh).log"
-    started=$(date +%s)
+    SECONDS=0
     echo "-- $step (log: $log)"
     status=0
     if [ "$step" = autopkgtest ]; then autopkgtest; else inside "$step"; fi >"$log" 2>&1 ||
         status=$?
     if [ "$status" -eq 0 ]; then
-        summary+=("passed  $(elapsed "$started")  $step")
+        summary+=("passed  $SECONDS s  $step")
     else
         failed=1
-        summary+=("FAILED  $(elapsed "$started")  $step (status $status)")
+        summary+=("FAILED  $SECONDS s  $step (status $status)")
         tail -n 40 "$log" | sed 's/^/   | /'
     fi
 done

@@ -6,11 +6,7 @@
 #            the reliability gates, the Debian package's check and the Windows edition's
 #            stage under Wine: before merging a change, and in CI
 set -euo pipefail
-case "${1:-}" in
-    --quick) quick=1 ;;
-    "") quick=0 ;;
-    *) echo "Usage: $0 [--quick]" >&2; exit 2 ;;
-esac
+[[ "${1:-}" =~ ^(--quick)?$ ]] || { echo "Usage: $0 [--quick]" >&2; exit 2; }
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
@@ -21,7 +17,7 @@ install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}" "${TEST_PACKAGES[@]}" 
     "${WEB_CORE_PACKAGES[@]}"
 ensure_french_locale
 cd "$root"
-if [ "$quick" -eq 1 ]; then
+if [ "${1:-}" = --quick ]; then
     cmake --workflow --preset debug
     cmake --workflow --preset web-core
     exit 0

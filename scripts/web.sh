@@ -19,7 +19,8 @@ install_missing_packages "${WEB_CORE_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 cd "$root"
 target="heart-page"
 [[ $# -eq 0 ]] || target="exercise-page"
-cmake --preset web -DEXERCISE_PAGE_FILE="${1:+$exercise}" -DEXERCISE_PAGE_NAME="${1:+$name}" >/dev/null
+cmake --preset web -DEXERCISE_PAGE_FILE="${1:+$exercise}" -DEXERCISE_PAGE_NAME="${1:+$name}" \
+    >/dev/null
 cmake --build --preset web --target "$target" editor >&2
 printf '%s\n' "$root/build/web/$name.html" "$root/build/web/$name-scorm12.zip" \
     "$root/build/web/legender-schema-editeur.html"

@@ -10,10 +10,8 @@
 #              .exe and the installer in a fresh Wine prefix (label windows-edition)
 set -euo pipefail
 mode="${1:-}"
-case "$mode" in
-    "" | --prepare | --test) ;;
-    *) echo "Usage: $0 [--prepare [FOLDER] | --test]" >&2; exit 2 ;;
-esac
+[[ "$mode" =~ ^(--prepare|--test)?$ ]] ||
+    { echo "Usage: $0 [--prepare [FOLDER] | --test]" >&2; exit 2; }
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=prerequisites.sh
