@@ -30,19 +30,12 @@ wait "$windows_prepare" || true
 echo "-- The Windows Qt's early build:"
 tail -n 5 "$windows_log"
 
-echo "== Debian 13: preparing the root (alongside the Debian 12 suite)"
-prepared=0
-wait "$prepare" || prepared=$?
+echo "== Debian 13 at $(minutes): the root prepared alongside the Debian 12 suite, then the" \
+    "README's commands in a fresh clone"
+debian13=0
+wait "$prepare" || debian13=$?
 trap - EXIT
 cat "$prepare_log"
-debian13=0
-if [ "$prepared" -ne 0 ]; then
-    echo "CI: preparing the Debian 13 root failed (status $prepared)" >&2
-    debian13=$prepared
-else
-    echo "== Debian 13 root ready at $(minutes)"
-    echo "== Debian 13: the README's commands in a fresh clone"
-    ./scripts/test-debian-13.sh || debian13=$?
-fi
+[ "$debian13" -ne 0 ] || ./scripts/test-debian-13.sh || debian13=$?
 echo "== CI done at $(minutes): Debian 12 status $debian12, Debian 13 status $debian13"
 [ "$debian12" -eq 0 ] && [ "$debian13" -eq 0 ]

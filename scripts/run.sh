@@ -10,8 +10,6 @@ cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset program
 program="$root/build/release/window/legender-schema"
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec "$program"
-fi
+[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || exec "$program"
 install_missing_packages "${VIRTUAL_DESKTOP_PACKAGES[@]}"
 exec "$root/scripts/screenshot.sh" "$program" "$root/build/release/screenshot.png"

@@ -66,12 +66,9 @@ commit="$(git -C "$root/root/legender-schema" log -1 --format='%h %s')"
 
 # Inside: root's home, the usual PATH, a proxy if one is set, nothing else (no LANG).
 inside() {
-    local environment=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
-    local name
-    for name in http_proxy https_proxy no_proxy; do
-        [ -z "${!name:-}" ] || environment+=("$name=${!name}")
-    done
-    env -i "${environment[@]}" chroot "$root" bash -c "cd /root/legender-schema && $1"
+    env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        ${http_proxy:+"http_proxy=$http_proxy"} ${https_proxy:+"https_proxy=$https_proxy"} \
+        ${no_proxy:+"no_proxy=$no_proxy"} chroot "$root" bash -c "cd /root/legender-schema && $1"
 }
 
 if [ "$mode" = --prepare ]; then

@@ -46,7 +46,5 @@ package_status=0
 echo "== Windows edition: build, the test suites under Wine, the .exe and the installer =="
 "$root/scripts/windows.sh" --test
 
-if [ "$package_status" -eq 77 ]; then
-    echo "test: everything else passed; SKIPPED here: the package's autopkgtest"
-    exit 77
-fi
+[ "$package_status" -ne 77 ] ||
+    { echo "test: everything else passed; SKIPPED here: the package's autopkgtest" && exit 77; }
