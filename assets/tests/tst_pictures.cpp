@@ -346,8 +346,13 @@ struct RenderResult {
     QString error;
 };
 
-RenderResult renderSources(const QString &outDir, const QString &exercise)
+RenderResult renderSources([[maybe_unused]] const QString &outDir,
+                           [[maybe_unused]] const QString &exercise)
 {
+#ifdef Q_OS_WIN
+    // The drawing tools are the build machine's: under Windows the rendering is not compared.
+    return {true, QStringLiteral("the drawing tools run on the build machine")};
+#else
     QProcess render;
     render.start(QStringLiteral(RENDER_SCRIPT), {outDir, exercise});
     if (!render.waitForStarted())
@@ -360,6 +365,7 @@ RenderResult renderSources(const QString &outDir, const QString &exercise)
     if (render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0)
         return {false, errors};
     return {};
+#endif
 }
 
 } // namespace
