@@ -1,7 +1,7 @@
 // Time of one marking: a typical exercise, then nine boxes of pasted text of growing size,
 // to show that the cost grows linearly with the length of the text. The key is the heart's, from
 // its exercise file.
-#include "exerciseloader.h"
+#include "model/exerciseloader.h"
 
 #include <algorithm>
 #include <array>

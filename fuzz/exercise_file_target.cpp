@@ -2,9 +2,9 @@
 // errors, never both, never a crash; and what loads keeps every promise the front ends and the
 // rules rely on without checking again, and its page's markup holds no text of the file that
 // could open an element or end the style sheet.
-#include "exerciseloader.h"
-#include "pagemarkup.h"
-#include "scoring.h"
+#include "model/exerciseloader.h"
+#include "rules/scoring.h"
+#include "writer/pagemarkup.h"
 
 #include <algorithm>
 #include <cstdint>

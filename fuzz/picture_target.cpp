@@ -2,7 +2,7 @@
 // runs on whatever SVG file it is given: any bytes give either a symbol or what is wrong, never
 // both, never a crash; a symbol is one element, named after the picture, its content's
 // whitespace folded (its viewBox is kept as written).
-#include "pagewriter.h"
+#include "writer/pagewriter.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,10 +3,10 @@
 //
 // Input layout: fuzzinput.h (the one place that reads it). Qt serves only as a second opinion:
 // the rules must upper-case as Qt's QString::toUpper does.
-#include "exerciseloader.h"
 #include "fuzzinput.h"
-#include "numbertext.h"
-#include "scoring.h"
+#include "model/exerciseloader.h"
+#include "rules/numbertext.h"
+#include "rules/scoring.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 // then run over that key. No JSON is read here, which keeps the module small. Answers and
 // keywords cross as UTF-16 code units with their length, so a lone surrogate or a NUL in an
 // answer reaches the rules exactly as typed; results that are more than one text cross as JSON.
-#include "answers.h"
 #include "jsonnumber.h"
-#include "scoring.h"
+#include "rules/answers.h"
+#include "rules/scoring.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numbertext.h"
+#include "rules/numbertext.h"
 
 #include <cmath>
 #include <optional>

@@ -85,7 +85,7 @@ Module['writePackage'] = (page, parts) => {
     (address, length) => Module._tools_write_package(address, length)));
 };
 
-// Other spellings the teacher may accept beside an answer (rules/variants.h), none of which the
+// Other spellings the teacher may accept beside an answer (core/authoring/variants.h), none of which the
 // marking already takes for it.
 Module['suggestVariants'] = (answer) => {
   const text = String(answer);

@@ -2,10 +2,10 @@
 // file and its page's writing, a teacher's editor page), never in the page itself: the page's
 // core takes a key already checked. A plain C interface that tools-api.js wraps: texts cross as
 // their UTF-8 bytes, and what a call gives back stays in the module until the next call.
-#include "exerciseloader.h"
-#include "packagewriter.h"
-#include "pagewriter.h"
-#include "variants.h"
+#include "authoring/variants.h"
+#include "model/exerciseloader.h"
+#include "writer/packagewriter.h"
+#include "writer/pagewriter.h"
 
 #include <emscripten/emscripten.h>
 
@@ -117,7 +117,7 @@ EMSCRIPTEN_KEEPALIVE int tools_result_length()
 EMSCRIPTEN_KEEPALIVE int tools_suggest_variants(const char16_t *answer, int length)
 {
     static std::u16string variants;
-    const std::vector<std::u16string> found = rules::suggest_variants(
+    const std::vector<std::u16string> found = authoring::suggest_variants(
         length > 0 ? std::u16string_view(answer, std::size_t(length)) : u"");
     variants.clear();
     for (const std::u16string &variant : found)

@@ -3,7 +3,7 @@
 // The portable core speaks UTF-16 in standard strings and describes the window in plain
 // numbers; the Qt window converts at its edge, here.
 
-#include "exercise.h"
+#include "model/exercise.h"
 
 #include <QColor>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exerciseloader.h"
+#include "model/exerciseloader.h"
 
 #include <QString>
 

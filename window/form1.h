@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exercise.h"
+#include "model/exercise.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,7 +1,7 @@
 // The numbers the module hands to the page as JSON: each text parses back to the very same
 // double, and a number that would be rounded gives no text at all. Run in node.
 #include "jsonnumber.h"
-#include "scoring.h"
+#include "rules/scoring.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "corebridge.h"
 #include "exercisetesting.h"
 #include "form1.h"
-#include "scoring.h"
+#include "rules/scoring.h"
 
 #include <QApplication>
 #include <QClipboard>

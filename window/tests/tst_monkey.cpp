@@ -6,7 +6,7 @@
 #include "exercisetesting.h"
 #include "form1.h"
 #include "picturebox.h"
-#include "scoring.h"
+#include "rules/scoring.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,628 @@
+// The exercise file's loader: a good file gives the exercise as written, with its key ready to
+// mark; a faulty one gives exactly the errors a teacher would read, and no exercise. Each faulty
+// file is the small exercise with one change, written as a JSON Patch (RFC 6902).
+#include "model/exerciseloader.h"
+#include "qtext.h"
+#include "rules/scoring.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <string>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::json;
+
+namespace {
+
+std::string small_exercise_text()
+{
+    std::ifstream in(EXERCISE_SEEDS_DIR "/small.json", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Json small_exercise()
+{
+    return Json::parse(small_exercise_text());
+}
+
+QStringList error_texts(const exercise::Loaded &loaded)
+{
+    QStringList texts;
+    for (const exercise::LoadError &error : loaded.errors)
+        texts << QString::fromStdString(error.text());
+    return texts;
+}
+
+QByteArray operation(const char *op, const char *path, const Json &value = nullptr)
+{
+    Json change{{"op", op}, {"path", path}};
+    if (!value.is_null())
+        change["value"] = value;
+    return QByteArray::fromStdString(Json::array({change}).dump());
+}
+
+QByteArray with(const char *path, const Json &value)
+{
+    return operation("replace", path, value);
+}
+
+QByteArray add(const char *path, const Json &value)
+{
+    return operation("add", path, value);
+}
+
+QByteArray without(const char *path)
+{
+    return operation("remove", path);
+}
+
+Json numbered_texts(std::size_t count, std::size_t length = 4)
+{
+    Json texts = Json::array();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Built up: GCC 12 at -O3 warns falsely (-Wrestrict) on "t" + std::to_string(i).
+        std::string text(1, 't');
+        text += std::to_string(i);
+        text.resize(std::max(length, text.size()), 'x');
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+Json copies(const Json &value, std::size_t count)
+{
+    return Json(std::vector<Json>(count, value));
+}
+
+Json nested_arrays(std::size_t depth)
+{
+    Json value = 0;
+    for (std::size_t i = 0; i < depth; ++i)
+        value = Json::array({value});
+    return value;
+}
+
+exercise::Loaded load(const std::string &text)
+{
+    return exercise::load_exercise(text);
+}
+
+bool write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestExerciseLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void smallExerciseAsWritten();
+    void smallExerciseMarks();
+    void faultyFile_data();
+    void faultyFile();
+    void faultyText_data();
+    void faultyText();
+    void filesBesideIt_data();
+    void filesBesideIt();
+    void carriedPictures_data();
+    void carriedPictures();
+    void carriedPictureIsNotLookedForBesideIt();
+};
+
+void TestExerciseLoader::smallExerciseAsWritten()
+{
+    const exercise::Loaded loaded = load(small_exercise_text());
+    QCOMPARE(error_texts(loaded), QStringList());
+    QVERIFY(loaded.exercise);
+    const exercise::Exercise &small = *loaded.exercise;
+
+    QCOMPARE(qs(small.title), u"Une fleur"_s);
+    QCOMPARE(small.width, 400);
+    QCOMPARE(small.background, 0xFFFFF0u);
+    QCOMPARE(small.elements.size(), 9u);
+    QCOMPARE(qs(small.elements[6].name), u"pétale"_s);
+    QCOMPARE(qs(small.elements[6].spokenName), u"Réponse 1"_s);
+    QCOMPARE(small.elements[4].role, exercise::Role::MarkCaption);
+    QCOMPARE(small.elements[4].colour, 0xFF0000u);
+    QVERIFY(small.elements[4].sizes_itself());
+    QVERIFY(!small.elements[3].fontSize);
+    QCOMPARE(qs(small.shown_text(small.elements[5])), u"Nommer les deux parties"_s);
+    QCOMPARE(small.boxElements, (std::vector<std::size_t>{6, 7}));
+    QCOMPARE(small.arrowElements, std::vector<std::size_t>{1});
+    QCOMPARE(small.tabOrder, (std::vector<std::size_t>{6, 7, 1, 8}));
+    QCOMPARE(small.highlight, 0x80FF80u);
+
+    // The key as the pupil's typing is compared with it: trimmed and upper-cased.
+    const rules::BoxKey &petal = small.scoring.boxes[0];
+    QCOMPARE(petal.full, (std::vector<std::u16string>{u"PÉTALE", u"PETALE"}));
+    QCOMPARE(petal.half, std::vector<std::u16string>{u"FLEUR"});
+    QCOMPARE(small.scoring.boxes[1].half, std::vector<std::u16string>{});
+
+    const rules::ArrowKey &sap = small.scoring.arrows[0];
+    QCOMPARE(qs(sap.directions[sap.initial].keyword), u"bas"_s);
+    QCOMPARE(qs(sap.directions[sap.initial].picture), u"bas.svg"_s);
+    QCOMPARE(qs(sap.directions[sap.scoring].keyword), u"haut"_s);
+    QCOMPARE(qs(sap.directions[2].description), u"vers la droite"_s);
+}
+
+void TestExerciseLoader::smallExerciseMarks()
+{
+    const exercise::Loaded loaded = load(small_exercise_text());
+    QVERIFY(loaded.exercise);
+    const rules::Scoring &scoring = loaded.exercise->scoring;
+
+    // Three directions: each click turns to the next, the last back to the first.
+    const rules::ArrowKey &sap = scoring.arrows[0];
+    QCOMPARE(qs(rules::flip(sap, u"bas")), u"droite"_s);
+    QCOMPARE(qs(rules::flip(sap, u"droite")), u"haut"_s);
+    QCOMPARE(qs(rules::flip(sap, u"haut")), u"bas"_s);
+
+    const std::u16string_view answers[] = {u"  pétale ", u"Tige"};
+    const std::u16string_view keywords[] = {u"haut"};
+    const rules::MarkingResult all = rules::mark_exercise(scoring, answers, keywords, u",");
+    QCOMPARE(all.points, 3.0);
+    QCOMPARE(qs(all.pointsCaption), u"3 sur 4"_s);
+    QCOMPARE(qs(all.markCaption), u"Note : 15 / 20"_s);
+    QCOMPARE(all.fullyCorrect, (std::vector<int>{0, 1}));
+
+    const std::u16string_view half[] = {u"fleur", u""};
+    const std::u16string_view untouched[] = {u"bas"};
+    const rules::MarkingResult some = rules::mark_exercise(scoring, half, untouched, u",");
+    QCOMPARE(qs(some.pointsCaption), u"0,5 sur 4"_s);
+    QCOMPARE(qs(some.markCaption), u"Note : 2,5 / 20"_s);
+    QCOMPARE(some.fullyCorrect, std::vector<int>{});
+}
+
+void TestExerciseLoader::faultyFile_data()
+{
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<QStringList>("errors");
+
+    // Places and sizes.
+    QTest::newRow("a box beyond the window's right edge")
+        << with("/elements/6/rect", {400, 10, 90, 30})
+        << QStringList{u"elements[6].rect: outside the window"_s};
+    QTest::newRow("a line's end below the window")
+        << with("/elements/2/to", {180, 301})
+        << QStringList{u"elements[2].to: outside the window"_s};
+    QTest::newRow("a box of no width")
+        << with("/elements/6/rect", {5, 45, 0, 30})
+        << QStringList{u"elements[6].rect: a whole number from 1 to 4096 was expected"_s};
+    QTest::newRow("a box that would size itself")
+        << with("/elements/6/rect", {5, 45})
+        << QStringList{
+               u"elements[6].rect: [left, top, width, height], four whole numbers, was expected"_s};
+    QTest::newRow("a place with a fraction")
+        << with("/elements/6/rect", {5, 45.5, 90, 30})
+        << QStringList{
+               u"elements[6].rect: [left, top, width, height], four whole numbers, was expected"_s};
+    QTest::newRow("a window too wide")
+        << with("/window/width", 4097)
+        << QStringList{u"window.width: a whole number from 64 to 4096 was expected"_s};
+    QTest::newRow("a window wider than any number")
+        << with("/window/width", Json(std::uint64_t(18446744073709551615ULL)))
+        << QStringList{u"window.width: a whole number from 64 to 4096 was expected"_s};
+    QTest::newRow("a width in quotes")
+        << with("/window/width", "400")
+        << QStringList{u"window.width: a whole number was expected"_s};
+
+    // Fields.
+    QTest::newRow("no title") << without("/title") << QStringList{u"title: missing"_s};
+    QTest::newRow("a title that is a number")
+        << with("/title", 5) << QStringList{u"title: a text in quotes was expected"_s};
+    QTest::newRow("a line break in the title")
+        << with("/title", "Une\nfleur")
+        << QStringList{u"title: holds a control character (a line break, a tab...)"_s};
+    QTest::newRow("a field a picture does not have")
+        << add("/elements/0/colour", "#000000")
+        << QStringList{u"elements[0].colour: no such field here"_s};
+    QTest::newRow("a misspelt field") << add("/marking/hilight", "#80FF80")
+                                      << QStringList{u"marking.hilight: no such field here"_s};
+    QTest::newRow("a colour by its name")
+        << with("/window/background", "white")
+        << QStringList{u"window.background: a colour \"#RRGGBB\" was expected"_s};
+    QTest::newRow("a colour of three digits")
+        << with("/marking/highlight", "#8F8")
+        << QStringList{u"marking.highlight: a colour \"#RRGGBB\" was expected"_s};
+    QTest::newRow("an unknown kind")
+        << with("/elements/2/kind", "circle")
+        << QStringList{
+               u"elements[2].kind: \"circle\" is none of picture, arrow, line, label, answerBox, button"_s};
+    QTest::newRow("two elements of one name")
+        << with("/elements/2/name", "fleur")
+        << QStringList{u"elements[2].name: \"fleur\" is already elements[0]'s name"_s};
+    QTest::newRow("an answer box without a spoken name")
+        << without("/elements/6/spokenName") << QStringList{u"elements[6].spokenName: missing"_s};
+    QTest::newRow("an instructions line that is not there")
+        << with("/elements/5/instruction", 2)
+        << QStringList{
+               u"elements[5].instruction: there is no instructions line 2 (they count from 0)"_s};
+    QTest::newRow("a label with a text and an instructions line")
+        << add("/elements/5/text", "Nommer")
+        << QStringList{
+               u"elements[5]: \"text\" and \"instruction\" are both given: a label shows one"_s};
+    QTest::newRow("a newer format, and more faults")
+        << QByteArray(R"([{"op": "replace", "path": "/format", "value": 2},
+                          {"op": "remove", "path": "/title"}])")
+        << QStringList{u"format: this program reads version 1 of the format; 2 is none it knows"_s};
+
+    // Pictures.
+    QTest::newRow("a picture in another folder")
+        << with("/pictures/0", "../fleur.svg")
+        << QStringList{u"pictures[0]: \"../fleur.svg\" is not the name of a picture file (no "
+                       u"folder, ending in .svg, .png, .jpg, .jpeg or .webp)"_s};
+    QTest::newRow("a picture listed twice")
+        << add("/pictures/-", "bas.svg")
+        << QStringList{u"pictures[4]: \"bas.svg\" is listed twice"_s};
+    QTest::newRow("an arrow's picture not listed")
+        << with("/arrows/0/directions/2/picture", "gauche.svg")
+        << QStringList{u"arrows[0].directions[2].picture: \"gauche.svg\" is not in pictures"_s};
+    QTest::newRow("a picture element's picture not listed")
+        << with("/elements/0/picture", "rose.svg")
+        << QStringList{u"elements[0].picture: \"rose.svg\" is not in pictures"_s};
+
+    // Roles.
+    QTest::newRow("no mark caption")
+        << without("/elements/4/role")
+        << QStringList{u"elements: no element has the role \"markCaption\""_s};
+    QTest::newRow("two points captions")
+        << add("/elements/5/role", "pointsCaption")
+        << QStringList{u"elements[5].role: \"pointsCaption\" is already elements[3]'s role"_s};
+    QTest::newRow("a label as the finish button")
+        << add("/elements/5/role", "finishButton")
+        << QStringList{
+               u"elements[5].role: \"finishButton\" is the role of a button, not of a label"_s};
+    QTest::newRow("a button with no role")
+        << without("/elements/8/role")
+        << QStringList{u"elements[8].role: missing"_s,
+                       u"elements: no element has the role \"finishButton\""_s};
+
+    // Boxes.
+    QTest::newRow("a box with no full-credit answer")
+        << with("/boxes/1/full", Json::array())
+        << QStringList{u"boxes[1].full: at least one accepted answer"_s};
+    QTest::newRow("an answer of spaces only")
+        << with("/boxes/1/full/0", "   ") << QStringList{u"boxes[1].full[0]: only spaces"_s};
+    QTest::newRow("an answer over two lines")
+        << with("/boxes/1/full/0", "ti\nge")
+        << QStringList{u"boxes[1].full[0]: holds a control character (a line break, a tab...)"_s};
+    QTest::newRow("an answer in both lists, in another case")
+        << with("/boxes/0/half/0", "PÉTALE")
+        << QStringList{u"boxes[0].half[0]: \"PÉTALE\" is already accepted in this box"_s};
+    QTest::newRow("a box on a line")
+        << with("/boxes/1/element", "trait")
+        << QStringList{u"boxes[1].element: \"trait\" is a line, not an answerBox"_s,
+                       u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
+    QTest::newRow("a box on no element")
+        << with("/boxes/1/element", "racine")
+        << QStringList{u"boxes[1].element: no element is named \"racine\""_s,
+                       u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
+    QTest::newRow("two entries for one box")
+        << with("/boxes/1/element", "pétale")
+        << QStringList{u"boxes[1].element: \"pétale\" already has boxes[0]"_s,
+                       u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
+
+    // Arrows.
+    QTest::newRow("an initial direction the arrow lacks")
+        << with("/arrows/0/initial", "nord")
+        << QStringList{u"arrows[0].initial: \"nord\" is none of this arrow's directions"_s};
+    QTest::newRow("a scoring direction the arrow lacks")
+        << with("/arrows/0/scoring", "Haut")
+        << QStringList{u"arrows[0].scoring: \"Haut\" is none of this arrow's directions"_s};
+    QTest::newRow("one keyword for two directions")
+        << with("/arrows/0/directions/2/keyword", "haut")
+        << QStringList{u"arrows[0].directions[2].keyword: \"haut\" is given twice"_s};
+    QTest::newRow("an arrow with one direction")
+        << with("/arrows/0/directions",
+                Json::array({small_exercise()["arrows"][0]["directions"][0]}))
+        << QStringList{u"arrows[0].directions: at least 2 directions"_s};
+    QTest::newRow("an arrow element with no entry")
+        << with("/arrows", Json::array())
+        << QStringList{u"elements[1]: arrow \"sève\" has no entry in arrows"_s};
+
+    // Marking and tab order.
+    QTest::newRow("a scale below what the exercise gives")
+        << with("/marking/scale", 2)
+        << QStringList{u"marking.scale: 2 is less than the 3 points the exercise can give"_s};
+    QTest::newRow("a points caption without the points")
+        << with("/marking/pointsCaption", "sur {scale}")
+        << QStringList{u"marking.pointsCaption: says nowhere {points}"_s};
+    QTest::newRow("a word between braces that means nothing")
+        << with("/marking/markCaption", "{mark} / {note}")
+        << QStringList{
+               u"marking.markCaption: a brace may only open {points}, {scale}, {mark} or {outOf}"_s};
+    QTest::newRow("a tab stop on no element")
+        << with("/tabOrder/1", "tiges")
+        << QStringList{u"tabOrder[1]: no element is named \"tiges\""_s,
+                       u"tabOrder: leaves out \"tige\", which the keyboard must reach"_s};
+    QTest::newRow("a tab stop on a label")
+        << add("/tabOrder/-", "points")
+        << QStringList{u"tabOrder[4]: \"points\" is a label, which takes no keyboard focus"_s};
+    QTest::newRow("the button left out of the tab order")
+        << without("/tabOrder/3")
+        << QStringList{u"tabOrder: leaves out \"fini\", which the keyboard must reach"_s};
+    QTest::newRow("a box twice in the tab order")
+        << add("/tabOrder/-", "tige")
+        << QStringList{u"tabOrder[4]: \"tige\" is already in the tab order"_s};
+
+    // Limits, and the largest files within them.
+    QTest::newRow("201 accepted answers")
+        << with("/boxes/1/full", numbered_texts(201))
+        << QStringList{u"boxes[1].full: 201 accepted answers, more than the 200 allowed"_s};
+    QTest::newRow("201 accepted answers in two lists") << QByteArray::fromStdString(
+        Json::array(
+            {{{"op", "replace"}, {"path", "/boxes/1/full"}, {"value", numbered_texts(101)}},
+             {{"op", "replace"}, {"path", "/boxes/1/half"}, {"value", numbered_texts(100, 6)}}})
+            .dump()) << QStringList{u"boxes[1]: 201 accepted answers, more than the 200 allowed"_s};
+    QTest::newRow("an answer of 201 characters")
+        << with("/boxes/1/full/0", std::string(201, 'a'))
+        << QStringList{u"boxes[1].full[0]: 201 characters, more than the 200 allowed"_s};
+    QTest::newRow("an answer of 200 characters")
+        << with("/boxes/1/full/0", std::string(200, 'a')) << QStringList{};
+    QTest::newRow("a name of 65 characters")
+        << with("/elements/2/name", std::string(65, 'n'))
+        << QStringList{u"elements[2].name: 65 characters, more than the 64 allowed"_s};
+    QTest::newRow("9 directions")
+        << with("/arrows/0/directions", copies(small_exercise()["arrows"][0]["directions"][0], 9))
+        << QStringList{u"arrows[0].directions: 9 directions, more than the 8 allowed"_s};
+    QTest::newRow("101 boxes") << with("/boxes", copies(small_exercise()["boxes"][1], 101))
+                               << QStringList{
+                                      u"boxes: 101 boxes, more than the 100 allowed"_s,
+                                      u"elements[6]: answer box \"pétale\" has no entry in boxes"_s,
+                                      u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
+    QTest::newRow("51 arrows") << with("/arrows", copies(small_exercise()["arrows"][0], 51))
+                               << QStringList{
+                                      u"arrows: 51 arrows, more than the 50 allowed"_s,
+                                      u"elements[1]: arrow \"sève\" has no entry in arrows"_s};
+    QTest::newRow("501 elements") << with("/elements", copies(small_exercise()["elements"][2], 501))
+                                  << QStringList{
+                                         u"elements: 501 elements, more than the 500 allowed"_s};
+    QTest::newRow("101 pictures") << with("/pictures", numbered_texts(101))
+                                  << QStringList{
+                                         u"pictures: 101 pictures, more than the 100 allowed"_s};
+    QTest::newRow("16 levels of nesting")
+        << add("/extra", nested_arrays(15)) << QStringList{u"extra: no such field here"_s};
+    QTest::newRow("17 levels of nesting")
+        << add("/extra", nested_arrays(16))
+        << QStringList{u"extra[0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16 "
+                       u"levels of arrays and objects"_s};
+}
+
+void TestExerciseLoader::faultyFile()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(QStringList, errors);
+
+    const std::string text = small_exercise().patch(Json::parse(patch.toStdString())).dump(2);
+    const exercise::Loaded loaded = load(text);
+    QCOMPARE(error_texts(loaded), errors);
+    QCOMPARE(bool(loaded.exercise), errors.isEmpty());
+}
+
+void TestExerciseLoader::faultyText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("nothing") << QByteArray() << QStringList{u"the file is empty"_s};
+    QTest::newRow("blank lines") << QByteArray(" \r\n\t\n") << QStringList{u"the file is empty"_s};
+    QTest::newRow("a comma before a closing brace")
+        << QByteArray("{\n  \"format\": 1,\n}")
+        << QStringList{u"parse error at line 3, column 1: syntax error while parsing object key - "
+                       u"unexpected '}'; expected string literal"_s};
+    QTest::newRow("a text that is not UTF-8")
+        << QByteArray("{\"title\": \"caf\xE9\"}")
+        << QStringList{u"parse error at line 1, column 16: syntax error while parsing value - "
+                       u"invalid string: ill-formed UTF-8 byte; last read: '\"caf\uFFFD\"'"_s};
+    QTest::newRow("a field given twice") << QByteArray(R"({"format": 1, "format": 1})")
+                                         << QStringList{u"\"format\" is given twice"_s};
+    QTest::newRow("a nested field given twice")
+        << QByteArray(R"({"elements": [{}, {"name": "a", "name": "b"}]})")
+        << QStringList{u"elements[1]: \"name\" is given twice"_s};
+    QTest::newRow("a list instead of an exercise")
+        << QByteArray("[]")
+        << QStringList{u"the file holds no exercise: an object { } was expected"_s};
+    QTest::newRow("more than 16 MiB")
+        << QByteArray::fromStdString(small_exercise_text() + std::string(16 << 20, ' '))
+        << QStringList{u"the file is %1 bytes, more than the 16777216 allowed"_s.arg(
+               small_exercise_text().size() + (16 << 20))};
+    QTest::newRow("16 MiB") << QByteArray::fromStdString(
+        small_exercise_text() + std::string((16 << 20) - small_exercise_text().size(), ' '))
+                            << QStringList{};
+}
+
+void TestExerciseLoader::faultyText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, errors);
+
+    const exercise::Loaded loaded = load(text.toStdString());
+    QCOMPARE(error_texts(loaded), errors);
+    QCOMPARE(bool(loaded.exercise), errors.isEmpty());
+}
+
+void TestExerciseLoader::filesBesideIt_data()
+{
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<qsizetype>("largestPicture");
+    QTest::addColumn<QStringList>("errors");
+
+    const QStringList all{u"fleur.svg"_s, u"haut.svg"_s, u"bas.svg"_s, u"droite.svg"_s};
+    QTest::newRow("every picture") << all << qsizetype(100) << QStringList{};
+    QTest::newRow("a picture of 4 MiB") << all << qsizetype(4 << 20) << QStringList{};
+    QTest::newRow("a picture missing")
+        << QStringList{u"fleur.svg"_s, u"haut.svg"_s, u"droite.svg"_s} << qsizetype(100)
+        << QStringList{u"pictures[2]: \"bas.svg\" is not beside the exercise file"_s};
+    QTest::newRow("a picture over 4 MiB")
+        << all << qsizetype((4 << 20) + 1)
+        << QStringList{
+               u"pictures[0]: \"fleur.svg\" is 4194305 bytes, more than the 4194304 allowed"_s};
+}
+
+void TestExerciseLoader::filesBesideIt()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(qsizetype, largestPicture);
+    QFETCH(QStringList, errors);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(write_file(folder.filePath(u"fleur.json"_s),
+                       QByteArray::fromStdString(small_exercise_text())));
+    for (const QString &picture : pictures) {
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+        QVERIFY(write_file(folder.filePath(picture), picture == u"fleur.svg"_s
+                                                         ? svg.leftJustified(largestPicture, ' ')
+                                                         : svg));
+    }
+
+    const exercise::Loaded loaded =
+        exercise::load_exercise_file(folder.filePath(u"fleur.json"_s).toStdString());
+    QCOMPARE(error_texts(loaded), errors);
+    QCOMPARE(bool(loaded.exercise), errors.isEmpty());
+}
+
+namespace {
+
+const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(40, 'p');
+const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(40, 'j');
+const QByteArray webp = QByteArray("RIFF\x20\0\0\0WEBPVP8 ", 16) + QByteArray(40, 'w');
+const QByteArray svg = "\xEF\xBB\xBF\n  <svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+
+// The small exercise with its flower drawn by a picture the file carries.
+QByteArray carrying(const QString &name, const Json &carried)
+{
+    const Json changes = Json::array(
+        {{{"op", "add"}, {"path", "/pictures/-"}, {"value", name.toStdString()}},
+         {{"op", "replace"}, {"path", "/elements/0/picture"}, {"value", name.toStdString()}},
+         {{"op", "add"}, {"path", "/pictureFiles"}, {"value", carried}}});
+    return QByteArray::fromStdString(changes.dump());
+}
+
+std::string base64(const QByteArray &bytes)
+{
+    return bytes.toBase64().toStdString();
+}
+
+} // namespace
+
+void TestExerciseLoader::carriedPictures_data()
+{
+    QTest::addColumn<QByteArray>("patch");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // what the exercise holds for that picture
+    QTest::addColumn<QStringList>("errors");
+
+    for (const auto &[name, bytes] : {std::pair{u"fleur.png"_s, png},
+                                      {u"fleur.jpg"_s, jpeg},
+                                      {u"fleur.jpeg"_s, jpeg},
+                                      {u"fleur.webp"_s, webp},
+                                      {u"rose.svg"_s, svg}})
+        QTest::newRow(qPrintable(name)) << carrying(name, {{name.toStdString(), base64(bytes)}})
+                                        << name << bytes << QStringList{};
+    // Every length of the last group of four.
+    for (const QByteArray &bytes : {png + "a", png + "ab", png + "abc"})
+        QTest::newRow(qPrintable(u"padding of %1"_s.arg(bytes.size() % 3)))
+            << carrying(u"fleur.png"_s, {{"fleur.png", base64(bytes)}}) << u"fleur.png"_s << bytes
+            << QStringList{};
+
+    QTest::newRow("a PNG not carried")
+        << carrying(u"fleur.png"_s, Json::object()) << QString() << QByteArray()
+        << QStringList{u"pictures[4]: \"fleur.png\" is not an SVG: it can only be carried in "
+                       u"pictureFiles, not beside the exercise file"_s};
+    QTest::newRow("a picture carried but not listed")
+        << carrying(u"fleur.png"_s, {{"fleur.png", base64(png)}, {"rose.png", base64(png)}})
+        << QString() << QByteArray()
+        << QStringList{u"pictureFiles.rose.png: \"rose.png\" is not in pictures"_s};
+    QTest::newRow("not a text") << carrying(u"fleur.png"_s, {{"fleur.png", 12}}) << QString()
+                                << QByteArray()
+                                << QStringList{u"pictureFiles.fleur.png: the picture's bytes in "
+                                               u"base64, a text in quotes, was expected"_s};
+    const QString notBase64 = u"pictureFiles.fleur.png: not base64 (A-Z, a-z, 0-9, + and /, "
+                              u"padded with =, nothing else)"_s;
+    QTest::newRow("a data: address")
+        << carrying(u"fleur.png"_s, {{"fleur.png", "data:image/png;base64,iVBO"}}) << QString()
+        << QByteArray() << QStringList{notBase64};
+    // A line break inside the text, put in by hand: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // inserting a string literal.
+    std::string brokenLine = base64(png);
+    brokenLine.insert(brokenLine.begin() + 8, '\n');
+    QTest::newRow("lines in the base64") << carrying(u"fleur.png"_s, {{"fleur.png", brokenLine}})
+                                         << QString() << QByteArray() << QStringList{notBase64};
+    QTest::newRow("padding inside") << carrying(u"fleur.png"_s, {{"fleur.png", "iV==iVBO"}})
+                                    << QString() << QByteArray() << QStringList{notBase64};
+    QTest::newRow("a JPEG named .png")
+        << carrying(u"fleur.png"_s, {{"fleur.png", base64(jpeg)}}) << QString() << QByteArray()
+        << QStringList{u"pictureFiles.fleur.png: not a png picture, as its name says"_s};
+    QTest::newRow("a PNG named .svg")
+        << carrying(u"rose.svg"_s, {{"rose.svg", base64(png)}}) << QString() << QByteArray()
+        << QStringList{u"pictureFiles.rose.svg: not a svg+xml picture, as its name says"_s};
+    QTest::newRow("a picture over 4 MiB")
+        << carrying(u"fleur.png"_s, {{"fleur.png", base64(png.leftJustified((4 << 20) + 1, 'x'))}})
+        << QString() << QByteArray()
+        << QStringList{u"pictureFiles.fleur.png: the picture is 4194305 bytes, more than the "
+                       u"4194304 allowed"_s};
+    const std::string threeMiB = base64(png.leftJustified(3 << 20, 'x'));
+    QTest::newRow("pictures over 8 MiB together")
+        << QByteArray::fromStdString(
+               Json::array(
+                   {{{"op", "replace"},
+                     {"path", "/pictures"},
+                     {"value",
+                      {"fleur.svg", "haut.svg", "bas.svg", "droite.svg", "a.png", "b.png",
+                       "c.png"}}},
+                    {{"op", "add"},
+                     {"path", "/pictureFiles"},
+                     {"value", {{"a.png", threeMiB}, {"b.png", threeMiB}, {"c.png", threeMiB}}}}})
+                   .dump())
+        << QString() << QByteArray()
+        << QStringList{u"pictureFiles.c.png: the pictures carried are together 9437184 bytes, "
+                       u"more than the 8388608 allowed"_s};
+}
+
+void TestExerciseLoader::carriedPictures()
+{
+    QFETCH(QByteArray, patch);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, errors);
+
+    const exercise::Loaded loaded =
+        load(small_exercise().patch(Json::parse(patch.toStdString())).dump());
+    QCOMPARE(error_texts(loaded), errors);
+    if (!errors.isEmpty())
+        return;
+    QCOMPARE(loaded.exercise->pictureFiles.size(), 1u);
+    const auto carried = loaded.exercise->pictureFiles.find(name.toStdU16String());
+    QVERIFY(carried != loaded.exercise->pictureFiles.end());
+    QCOMPARE(QByteArray::fromStdString(carried->second), bytes);
+}
+
+// Only the SVGs beside the file are looked for there.
+void TestExerciseLoader::carriedPictureIsNotLookedForBesideIt()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Json text = small_exercise().patch(
+        Json::parse(carrying(u"fleur.png"_s, {{"fleur.png", base64(png)}}).toStdString()));
+    QVERIFY(write_file(folder.filePath(u"fleur.json"_s), QByteArray::fromStdString(text.dump())));
+    for (const QString &picture : {u"fleur.svg"_s, u"haut.svg"_s, u"bas.svg"_s, u"droite.svg"_s})
+        QVERIFY(write_file(folder.filePath(picture), svg));
+
+    const exercise::Loaded loaded =
+        exercise::load_exercise_file(folder.filePath(u"fleur.json"_s).toStdString());
+    QCOMPARE(error_texts(loaded), QStringList());
+    QCOMPARE(QByteArray::fromStdString(loaded.exercise->pictureFiles.at(u"fleur.png")), png);
+}
+
+QTEST_APPLESS_MAIN(TestExerciseLoader)
+#include "tst_exerciseloader.moc"

@@ -1,0 +1,140 @@
+#include "rules/scoring.h"
+
+#include "rules/numbertext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rules {
+
+namespace {
+
+bool contains(const std::vector<std::u16string> &list, std::u16string_view answer)
+{
+    return std::find(list.begin(), list.end(), answer) != list.end();
+}
+
+std::size_t longest_entry(const Scoring &scoring)
+{
+    std::size_t longest = 0;
+    for (const BoxKey &box : scoring.boxes)
+        for (const auto *list : {&box.full, &box.half})
+            for (const std::u16string &entry : *list)
+                longest = std::max(longest, entry.size());
+    return longest;
+}
+
+// Upper-casing turns each character into at least one UTF-16 unit, so a text longer than
+// twice the longest entry can never match one: a huge paste is not upper-cased at all.
+bool could_match_an_entry(std::u16string_view raw, std::size_t longestEntry)
+{
+    const std::size_t limit = 2 * longestEntry;
+    return raw.size() <= limit || strip_spaces(raw).size() <= limit;
+}
+
+std::u16string_view text_at(std::span<const std::u16string_view> texts, std::size_t index)
+{
+    return index < texts.size() ? texts[index] : std::u16string_view();
+}
+
+} // namespace
+
+Credit classify(const BoxKey &box, std::u16string_view normalised)
+{
+    if (contains(box.full, normalised))
+        return Credit::Full;
+    if (contains(box.half, normalised))
+        return Credit::Half;
+    return Credit::None;
+}
+
+std::u16string_view flip(const ArrowKey &arrow, std::u16string_view current)
+{
+    const auto &directions = arrow.directions;
+    if (directions.empty())
+        return {};
+    const auto found =
+        std::find_if(directions.begin(), directions.end(),
+                     [&](const Direction &direction) { return direction.keyword == current; });
+    if (found == directions.end() || found + 1 == directions.end())
+        return directions.front().keyword;
+    return (found + 1)->keyword;
+}
+
+bool is_correct(const ArrowKey &arrow, std::u16string_view keyword)
+{
+    return arrow.scoring < arrow.directions.size()
+           && keyword == arrow.directions[arrow.scoring].keyword;
+}
+
+double mark_out_of(const MarkingScheme &scheme, double points)
+{
+    return std::floor(points * scheme.outOf / scheme.scale * 100.0) / 100.0;
+}
+
+std::u16string caption(std::u16string_view wording, const MarkingScheme &scheme, double points,
+                       double mark, std::u16string_view decimalSeparator)
+{
+    const std::pair<std::u16string_view, double> numbers[] = {{u"{points}", points},
+                                                              {u"{scale}", scheme.scale},
+                                                              {u"{mark}", mark},
+                                                              {u"{outOf}", scheme.outOf}};
+    std::u16string text;
+    std::size_t at = 0;
+    while (at < wording.size()) {
+        const auto number =
+            std::find_if(std::begin(numbers), std::end(numbers), [&](const auto &entry) {
+                return wording.substr(at).starts_with(entry.first);
+            });
+        if (number == std::end(numbers)) {
+            text += wording[at++];
+            continue;
+        }
+        text += number_text(number->second, decimalSeparator);
+        at += number->first.size();
+    }
+    return text;
+}
+
+MarkingResult mark_exercise(const Scoring &scoring, std::span<const std::u16string_view> answers,
+                            std::span<const std::u16string_view> keywords,
+                            std::u16string_view decimalSeparator)
+{
+    MarkingResult result;
+    int halfPoints = 0;
+
+    for (std::size_t arrow = 0; arrow < scoring.arrows.size(); ++arrow) {
+        if (is_correct(scoring.arrows[arrow], text_at(keywords, arrow)))
+            halfPoints += 2;
+    }
+
+    const std::size_t longest = longest_entry(scoring);
+    for (std::size_t box = 0; box < scoring.boxes.size(); ++box) {
+        const std::u16string_view raw = text_at(answers, box);
+        if (!could_match_an_entry(raw, longest))
+            continue;
+        // The two lists of a box never share an entry, so one lookup answers both tests.
+        switch (classify(scoring.boxes[box], normalise(raw))) {
+        case Credit::Full:
+            halfPoints += 2;
+            result.fullyCorrect.push_back(int(box));
+            break;
+        case Credit::Half:
+            halfPoints += 1;
+            break;
+        case Credit::None:
+            break;
+        }
+    }
+
+    const MarkingScheme &scheme = scoring.scheme;
+    result.points = halfPoints / 2.0;
+    result.mark = mark_out_of(scheme, result.points);
+    result.pointsCaption =
+        caption(scheme.pointsCaption, scheme, result.points, result.mark, decimalSeparator);
+    result.markCaption =
+        caption(scheme.markCaption, scheme, result.points, result.mark, decimalSeparator);
+    return result;
+}
+
+} // namespace rules

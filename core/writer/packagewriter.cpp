@@ -1,0 +1,120 @@
+#include "writer/packagewriter.h"
+
+#include "writer/pagewriter.h"
+#include "writer/sha256.h"
+#include "writer/zipwriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+namespace writer {
+
+namespace {
+
+constexpr std::string_view kBlockStart = R"(<script type="application/json" id="exercise">)";
+
+// Text as XML writes it inside an element: & < > as references.
+std::string xml_escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The href of every <file href="…"/> of the manifest, in its order.
+std::vector<std::string_view> listed_files(std::string_view manifest)
+{
+    constexpr std::string_view kFile = R"(<file href=")";
+    std::vector<std::string_view> files;
+    for (std::size_t at = manifest.find(kFile); at != std::string_view::npos;
+         at = manifest.find(kFile, at)) {
+        at += kFile.size();
+        const std::size_t end = manifest.find('"', at);
+        if (end == std::string_view::npos)
+            break;
+        files.push_back(manifest.substr(at, end - at));
+    }
+    return files;
+}
+
+} // namespace
+
+std::string package_identifier(std::string_view title)
+{
+    static constexpr std::string_view kDigits = "0123456789abcdef";
+    const auto digest = sha256(title);
+    std::string identifier = "fr.legender.schema.";
+    for (std::size_t i = 0; i < 8; ++i) {
+        identifier += kDigits[digest[i] >> 4];
+        identifier += kDigits[digest[i] & 0xF];
+    }
+    return identifier;
+}
+
+Written page_title(std::string_view page)
+{
+    const std::size_t start = page.find(kBlockStart);
+    const std::size_t end = start == std::string_view::npos
+                                ? std::string_view::npos
+                                : page.find("</script>", start + kBlockStart.size());
+    if (end == std::string_view::npos)
+        return {{}, "no exercise inside the page"};
+    const std::string_view block =
+        page.substr(start + kBlockStart.size(), end - start - kBlockStart.size());
+    const auto exercise = nlohmann::json::parse(block, nullptr, false);
+    if (exercise.is_discarded() || !exercise.is_object() || !exercise.contains("title")
+        || !exercise["title"].is_string())
+        return {{}, "the page's exercise has no title"};
+    return {exercise["title"].get<std::string>(), {}};
+}
+
+Written write_package(std::string_view page, const PackageParts &parts)
+{
+    Written title = page_title(page);
+    if (!title.ok())
+        return title;
+    const std::string manifest =
+        replaced(replaced(parts.manifestTemplate, "@TITLE@", xml_escaped(title.bytes)),
+                 "@IDENTIFIER@", package_identifier(title.bytes));
+
+    // Where each file of the package comes from: the program and its pictures are
+    // GPL-3.0-or-later (LICENSE); copyright says so, and carries the embedded font's licence.
+    const std::map<std::string_view, std::string_view> sources = {
+        {kPackagedPage, page},
+        {"LICENSE.txt", parts.licence},
+        {"copyright.txt", parts.copyright},
+    };
+    const std::vector<std::string_view> listed = listed_files(manifest);
+    std::map<std::string_view, int> count;
+    for (const std::string_view file : listed)
+        ++count[file];
+    for (const auto &[name, bytes] : sources) {
+        if (count[name] != 1)
+            return {{}, "the manifest must list " + std::string(name) + " once"};
+    }
+    if (count.size() != sources.size())
+        return {{}, "the manifest lists a file the package is not made of"};
+
+    ZipWriter zip;
+    zip.add("imsmanifest.xml", manifest);
+    for (const std::string_view name : listed)
+        zip.add(name, sources.at(name));
+    return {zip.finish(), {}};
+}
+
+} // namespace writer

@@ -1,0 +1,247 @@
+#include "writer/pagemarkup.h"
+
+#include "model/textcodec.h"
+#include "writer/pagewriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace writer {
+
+namespace {
+
+using exercise::Element;
+using exercise::Exercise;
+using exercise::Kind;
+
+std::string text(std::u16string_view utf16)
+{
+    return html_escaped(exercise::utf8(utf16));
+}
+
+// The shortest text that reads back as the same number, as a script would write it.
+std::string number(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    return nlohmann::json(value).dump();
+}
+
+std::string colour(exercise::Rgb rgb)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06X", unsigned(rgb & 0xFFFFFF));
+    return hex;
+}
+
+// A CSS string: quoted, with nothing in it that ends it, or the style element, early.
+std::string css_string(std::u16string_view utf16)
+{
+    std::string out = "\"";
+    for (const char c : exercise::utf8(utf16)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\' || c == '<' || byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\%x ", unsigned(byte));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string media_type(std::string_view fileName)
+{
+    const std::string_view extension = fileName.substr(fileName.rfind('.') + 1);
+    if (extension == "png")
+        return "image/png";
+    if (extension == "jpg" || extension == "jpeg")
+        return "image/jpeg";
+    if (extension == "webp")
+        return "image/webp";
+    return "image/svg+xml";
+}
+
+// The picture inside an <svg> of its size: a use of its symbol or, for a picture the file
+// carries, an image of the file's bytes (an SVG shown as an image runs no script). The page's
+// script gives that image its bytes from the exercise's data block, which holds them already.
+std::string picture_content(const Exercise &exercise, std::u16string_view picture,
+                            const exercise::Rect &rect)
+{
+    const std::string name = exercise::utf8(picture);
+    if (!exercise.pictureFiles.contains(picture)) {
+        std::string_view symbol = name;
+        if (symbol.ends_with(".svg"))
+            symbol.remove_suffix(4);
+        return "<use href=\"#picture-" + html_escaped(symbol) + "\"/>";
+    }
+    return "<image width=\"" + std::to_string(rect.width) + "\" height=\""
+           + std::to_string(rect.height) + R"(" preserveAspectRatio="xMinYMin meet" data-picture=")"
+           + html_escaped(name) + "\" data-type=\"" + media_type(name) + "\"/>";
+}
+
+std::string view_box(const exercise::Rect &rect)
+{
+    return "viewBox=\"0 0 " + std::to_string(rect.width) + " " + std::to_string(rect.height) + "\"";
+}
+
+// As the desktop draws them: a level or upright line covers exactly its end pixels, the line
+// width wide; a slanted one is smoothed and reaches half a pixel past its end pixels' centres.
+std::string line_path(const Element &element, int pen)
+{
+    const auto [x1, y1] = element.from;
+    const auto [x2, y2] = element.to;
+    if (x1 == x2 || y1 == y2) {
+        const int width = y1 == y2 ? std::abs(x2 - x1) + 1 : pen;
+        const int height = x1 == x2 ? std::abs(y2 - y1) + 1 : pen;
+        return "<path d=\"M" + std::to_string(std::min(x1, x2)) + " "
+               + std::to_string(std::min(y1, y2)) + "h" + std::to_string(width) + "v"
+               + std::to_string(height) + "h" + std::to_string(-width) + "z\"/>";
+    }
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    const double dx = (x2 - x1) / length * 0.5;
+    const double dy = (y2 - y1) / length * 0.5;
+    return "<path d=\"M" + number(x1 + 0.5 - dx) + " " + number(y1 + 0.5 - dy) + "L"
+           + number(x2 + 0.5 + dx) + " " + number(y2 + 0.5 + dy)
+           + R"(" stroke="#000" stroke-width=")" + std::to_string(pen) + "\"/>";
+}
+
+// Each of its directions' pictures, all but the one it shows hidden, and the description of
+// where it points now.
+std::string arrow(const Exercise &exercise, const Element &element, std::size_t arrowNumber)
+{
+    const rules::ArrowKey &key = exercise.scoring.arrows[arrowNumber];
+    const std::string description = "direction-" + std::to_string(arrowNumber);
+    // A neutral name: naming the vessel would give an answer away.
+    std::string markup = R"(<button type="button" class="arrow" aria-label=")"
+                         + text(element.spokenName) + "\" aria-describedby=\"" + description
+                         + "\">";
+    for (std::size_t direction = 0; direction < key.directions.size(); ++direction)
+        markup += "<svg " + view_box(element.rect) + R"( aria-hidden="true" focusable="false")"
+                  + (direction == key.initial ? "" : " hidden") + ">"
+                  + picture_content(exercise, key.directions[direction].picture, element.rect)
+                  + "</svg>";
+    return markup + "<span id=\"" + description + "\" hidden>"
+           + text(key.directions[key.initial].description) + "</span></button>";
+}
+
+bool has_caption_font(const Element &element)
+{
+    return (element.kind == Kind::Label || element.kind == Kind::Button) && element.fontSize;
+}
+
+// The element's start tag (without its id, added after) and the rest of it.
+std::string element_markup(const Exercise &exercise, std::size_t index)
+{
+    const Element &element = exercise.elements[index];
+    const std::string caption = has_caption_font(element) ? " caption" : "";
+    switch (element.kind) {
+    case Kind::Picture: {
+        const std::string spoken =
+            element.spokenName.empty()
+                ? std::string("aria-hidden=\"true\"")
+                : R"(role="img" aria-label=")" + text(element.spokenName) + "\"";
+        return "<svg class=\"picture\" " + view_box(element.rect) + " " + spoken + ">"
+               + picture_content(exercise, element.picture, element.rect) + "</svg>";
+    }
+    case Kind::Arrow: {
+        const auto &arrows = exercise.arrowElements;
+        const auto found = std::find(arrows.begin(), arrows.end(), index);
+        return arrow(exercise, element, std::size_t(found - arrows.begin()));
+    }
+    case Kind::Line:
+        return R"(<svg class="line" aria-hidden="true" width=")" + std::to_string(exercise.width)
+               + "\" height=\"" + std::to_string(exercise.height) + "\">"
+               + line_path(element, exercise.lineWidth) + "</svg>";
+    case Kind::Label: {
+        std::string classes = "label";
+        if (element.wordWrap)
+            classes += " wrap";
+        if (element.centred)
+            classes += " centred";
+        // The captions the marking writes are read out when they change.
+        const bool spoken = element.role == exercise::Role::PointsCaption
+                            || element.role == exercise::Role::MarkCaption;
+        return "<div class=\"" + classes + caption + "\""
+               + (spoken ? R"( role="status" aria-atomic="true")" : "") + ">"
+               + text(exercise.shown_text(element)) + "</div>";
+    }
+    case Kind::AnswerBox:
+        // Turned off: they would change answers or hint at them.
+        return "<textarea aria-label=\"" + text(element.spokenName)
+               + "\" autocomplete=\"off\" autocorrect=\"off\" autocapitalize=\"off\" "
+                 "spellcheck=\"false\"></textarea>";
+    case Kind::Button:
+        return R"(<button type="button" class="command)" + caption + "\">" + text(element.text)
+               + "</button>";
+    }
+    return {};
+}
+
+// The element with its id after its tag's name: <div id="e3" class=…>.
+std::string with_id(std::string markup, std::size_t index)
+{
+    const std::size_t nameEnd = markup.find_first_of(" >");
+    markup.insert(nameEnd, " id=\"e" + std::to_string(index) + "\"");
+    return markup;
+}
+
+std::string element_rule(const Element &element, std::size_t index)
+{
+    std::string rule = "#e" + std::to_string(index) + "{";
+    if (element.kind == Kind::Line) {
+        rule += "left:0;top:0;";
+    } else {
+        rule += "left:" + std::to_string(element.rect.left)
+                + "px;top:" + std::to_string(element.rect.top) + "px;";
+        if (!element.sizes_itself())
+            rule += "width:" + std::to_string(element.rect.width)
+                    + "px;height:" + std::to_string(element.rect.height) + "px;";
+    }
+    rule += "z-index:" + std::to_string(index) + ";";
+    if (element.kind == Kind::Label || element.kind == Kind::Button) {
+        if (element.fontSize)
+            rule += "font-size:" + number(*element.fontSize) + "pt;";
+        rule += "color:" + colour(element.colour) + ";";
+        if (element.background)
+            rule += "background-color:" + colour(*element.background) + ";";
+    }
+    rule.back() = '}';
+    return rule;
+}
+
+} // namespace
+
+PageMarkup page_markup(const Exercise &exercise)
+{
+    PageMarkup markup;
+    markup.layout =
+        ":root{--font-family:" + css_string(exercise.fontFamily) + ";--font-size:"
+        + number(exercise.fontSize) + "pt;--line-height:" + std::to_string(exercise.lineHeight)
+        + "px;--background:" + colour(exercise.background) + "}.stage{width:"
+        + std::to_string(exercise.width) + "px;height:" + std::to_string(exercise.height) + "px}";
+
+    const auto &order = exercise.tabOrder;
+    for (std::size_t index = 0; index < exercise.elements.size(); ++index) {
+        markup.layout += element_rule(exercise.elements[index], index);
+        if (std::find(order.begin(), order.end(), index) == order.end())
+            markup.stage += with_id(element_markup(exercise, index), index);
+    }
+    for (const std::size_t index : order)
+        markup.stage += with_id(element_markup(exercise, index), index);
+
+    markup.instructionsTitle = text(exercise.instructionsTitle);
+    for (const std::u16string &line : exercise.instructions) {
+        if (!markup.instructionsText.empty())
+            markup.instructionsText += '\n';
+        markup.instructionsText += text(line);
+    }
+    return markup;
+}
+
+} // namespace writer
