@@ -90,18 +90,37 @@ async function closeInstructions(context, page = context) {
 
 // Puts a text on the clipboard as a pupil would copy it from another program: selected in a
 // text field of its own (not the exercise's) and copied with Ctrl+C.
+// Copies through a scratch text area. On a busy machine Chromium's clipboard can take a moment
+// to hold a copy: there it pastes into a second area until the clipboard gives the text back.
 async function copy(page, text) {
   await page.evaluate((value) => {
     const source = document.createElement("textarea");
     source.id = "clipboard-source";
     source.value = value;
-    document.body.append(source);
-    source.select();
+    const check = document.createElement("textarea");
+    check.id = "clipboard-check";
+    document.body.append(source, check);
   }, text);
-  await page.keyboard.down("Control");
-  await page.keyboard.press("KeyC", chromium ? { commands: ["Copy"] } : {});
-  await page.keyboard.up("Control");
-  await page.evaluate(() => document.getElementById("clipboard-source").remove());
+  for (let attempt = 0; attempt < 20; attempt++) {
+    await page.evaluate(() => document.getElementById("clipboard-source").select());
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyC", chromium ? { commands: ["Copy"] } : {});
+    await page.keyboard.up("Control");
+    await page.evaluate(() => {
+      const check = document.getElementById("clipboard-check");
+      check.value = "";
+      check.focus();
+    });
+    if (!chromium) break;
+    await paste(page);
+    const held = await page.evaluate(() => document.getElementById("clipboard-check").value);
+    if (held === text) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  await page.evaluate(() => {
+    document.getElementById("clipboard-source").remove();
+    document.getElementById("clipboard-check").remove();
+  });
 }
 
 async function paste(page) {
