@@ -3,11 +3,12 @@
 // right way and a right set (each box's first full-credit answer, each arrow turned by clicks
 // to the direction that scores) at full points. The answers come from each exercise's file; the
 // points are counted here from its boxes and arrows, not taken from its captions.
+// Each page keeps within the heart's budget of 128 KiB.
 // Chromium also leaves a screenshot of each exercise at the desktop, tablet and phone sizes.
 // Usage: node library.test.mjs chromium|firefox LIBRARY_FOLDER EXERCISES_FOLDER SCREENSHOT_FOLDER
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, readdirSync, readFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -81,9 +82,13 @@ describe(`${engine}: the library`, () => {
     await browser?.close();
   });
 
-  it("lists every exercise folder, each with its package beside its page", () => {
+  it("lists every exercise folder, each with its package beside its page, within the heart's budget", () => {
     assert.deepEqual([...linked].sort(), [...folders].sort());
-    for (const name of linked) assert.ok(index.includes(`href="${name}-scorm12.zip"`), name);
+    for (const name of linked) {
+      assert.ok(index.includes(`href="${name}-scorm12.zip"`), name);
+      const size = statSync(join(library, `${name}.html`)).size;
+      assert.ok(size <= 128 * 1024, `${name}.html: ${size} bytes`);
+    }
   });
 
   for (const name of folders) {
