@@ -80,13 +80,54 @@ const sources = (directive) =>
   pagePolicy.split('; ').find((part) => part.startsWith(directive + ' ')).split(' ')
     .filter((token) => token.startsWith("'sha256-"));
 
+// The editor's ES modules in one script, from editor.js down: each module's body in a function of
+// its own, run once, before those that import it, and giving them what it exports. The modules
+// import and export in two forms only, which this reads: `import { a, b as c } from "./m.js";`
+// and `export` before a declaration.
+const IMPORT = /^import \{([^}]*)\} from "\.\/([a-z-]+\.js)";\n/gm;
+const EXPORT = /^export (?:async function|function|const|let|class) ([A-Za-z_$][\w$]*)/gm;
+function bundle(entry) {
+  const scopes = [];
+  const done = new Map();
+  const scopeName = (file) => `module_${file.replace(/\.js$/, '').replaceAll('-', '_')}`;
+  const add = (file, trail) => {
+    if (done.has(file))
+      return;
+    if (trail.includes(file))
+      stop(`${me}: ${[...trail, file].join(' imports ')}: modules that import each other`);
+    let text = read(join(editor, file));
+    const imports = [...text.matchAll(IMPORT)];
+    imports.forEach(([, , from]) => add(from, [...trail, file]));
+    const exported = [...text.matchAll(EXPORT)].map(([, name]) => name);
+    text = text.replace(IMPORT, (whole, names, from) =>
+      `const {${names.replace(/\bas\b/g, ':')}} = ${scopeName(from)};\n`)
+      .replace(/^export /gm, '');
+    const left = text.match(/^\s*(?:import|export)\b.*$/m);
+    if (left)
+      stop(`${me}: ${file}: "${left[0].trim()}", which the bundling cannot read`);
+    // The page carries the code alone, without its comments and indents (which a template
+    // literal over several lines would keep: there is none).
+    text = text.split('\n').filter((line, n) => {
+      if ((line.match(/`/g) || []).length % 2 !== 0)
+        stop(`${me}: ${file}:${n + 1}: a template literal over several lines`);
+      return !/^\s*(\/\/.*)?$/.test(line);
+    }).map((line) => line.trimStart()).join('\n');
+    done.set(file, true);
+    scopes.push(file === entry ? text.trim()
+      : `const ${scopeName(file)} = (() => {\n${text.trim()}\nreturn { ${exported.join(', ')} };\n})();`);
+  };
+  add(entry, []);
+  // The whole in one async function: editor.js waits for the tools module.
+  return `'use strict';\n(async () => {\n${scopes.join('\n')}\n})();`;
+}
+
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 // The tools' own wasm is handed back to their module as its wasmBinary.
 const toolsModule = withoutWasm(toolsPath);
 const toolsText = (toolsModule.before + toolsModule.after).replaceAll('</script', '<\\/script')
   .trim();
 const style = read(join(editor, 'editor.css')).trim();
-const script = read(join(editor, 'editor.js')).trim();
+const script = bundle('editor.js');
 const policy = [
   "default-src 'none'",
   `script-src ${[hash(toolsText), hash(script), ...sources('script-src')].join(' ')} 'wasm-unsafe-eval'`,
