@@ -36,7 +36,7 @@
 // The same parts give the same bytes, in node at build time (web/build-page.mjs) as in a browser.
 
 const toolsBytes = (value) => (value instanceof Uint8Array
-  ? value : new TextEncoder().encode(value === undefined ? '' : String(value)));
+  ? value : new TextEncoder().encode(value === undefined ? "" : String(value)));
 
 // Calls a C function with a text's bytes copied into the module's memory, freed after.
 const toolsWithBytes = (value, call) => {
@@ -68,15 +68,15 @@ const toolsSetParts = (first, texts) => texts.forEach((value, index) => {
     (address, length) => Module._tools_set_part(first + index, address, length));
 });
 
-Module['check'] = (fileText) => {
+Module["check"] = (fileText) => {
   const faults = toolsWithBytes(fileText,
     (address, length) => Module._tools_check(address, length));
   if (faults === 0)
     return [];
-  return new TextDecoder().decode(toolsResult()).split('\n').filter((line) => line !== '');
+  return new TextDecoder().decode(toolsResult()).split("\n").filter((line) => line !== "");
 };
 
-Module['writePage'] = (parts) => {
+Module["writePage"] = (parts) => {
   // (Named one by one: this emscripten's minifier loses destructured names.)
   toolsSetParts(0, [parts.template, parts.style, parts.core, parts.scorm, parts.script,
     parts.font, parts.exercise]);
@@ -90,7 +90,7 @@ Module['writePage'] = (parts) => {
   return toolsGive(Module._tools_write_page());
 };
 
-Module['writePackage'] = (page, parts) => {
+Module["writePackage"] = (page, parts) => {
   toolsSetParts(7, [parts.manifestTemplate, parts.licence, parts.copyright]);
   return toolsGive(toolsWithBytes(page,
     (address, length) => Module._tools_write_package(address, length)));

@@ -19,7 +19,7 @@ async function unpack(id) {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 const parts = JSON.parse(new TextDecoder().decode(await unpack("parts")));
-// eslint-disable-next-line no-undef -- the tools module's script, before this one
+// (createExerciseTools: the tools module's script, before this one.)
 const tools = await createExerciseTools({ wasmBinary: await unpack("tools-wasm") });
 // The pupil's page carries the core whole, its wasm inline, as the build writes it.
 const coreScript = parts.coreBefore + base64FromBytes(await unpack("core-wasm"))

@@ -298,7 +298,7 @@ describe(`${engine}: the teacher's editor`, () => {
     });
 
   const hostile = [
-    ["script", '<script>alert(1)</script>', /<script|alert/],
+    ["script", "<script>alert(1)</script>", /<script|alert/],
     ["onload", '<g onload="alert(1)"><rect width="5" height="5" onclick="alert(2)"/></g>', /alert|onload|onclick/],
     ["external href", '<image href="http://example.org/x.png" width="5" height="5"/><use xlink:href="https://example.org/a.svg#b"/>', /example\.org/],
     ["foreignObject", '<foreignObject width="9" height="9"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>', /foreignObject|<p/],
