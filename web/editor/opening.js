@@ -1,6 +1,6 @@
 // Opening an exercise: its file, the page the editor saved (whose exercise it carries), or the
-// heart as a worked example. A file the editor cannot read changes nothing; one the loader finds
-// faults in is opened, with its faults said.
+// heart as a worked example. The exercise loader checks it first: a file it finds faults in is
+// not opened, its faults are said and the work in the editor stays as it was.
 import { stateFromExercise } from "./exercise-file.js";
 
 const $ = (id) => document.getElementById(id);
@@ -11,22 +11,24 @@ export function createOpening({ store, tools, say, warn }) {
   // Opens an exercise file's text, named name for the teacher; pictureTexts: the SVG texts of
   // the pictures it names but does not carry.
   function open(text, name, pictureTexts = {}) {
+    try {
+      JSON.parse(text);
+    } catch {
+      return warn(`« ${name} » n'est pas un fichier d'exercice lisible : rien n'a changé.`);
+    }
+    const problems = tools.check(text);
+    if (problems.length)
+      return warn(`« ${name} » a des défauts, rien n'a changé : ${problems.join(" ; ")}`);
     let opened;
     try {
       opened = stateFromExercise(text, pictureTexts);
     } catch {
       return warn(`« ${name} » n'est pas un fichier d'exercice lisible : rien n'a changé.`);
     }
-    const problems = tools.check(text);
     store.replace(opened.state);
     say(`Exercice ouvert : ${name}.`);
-    const notes = [];
-    if (problems.length)
-      notes.push(`Ce fichier a des défauts : ${problems.join(" ; ")}`);
     if (opened.pictureMissing)
-      notes.push("Son schéma n'est pas dans le fichier : choisissez-le à nouveau.");
-    if (notes.length)
-      warn(notes.join(" "));
+      warn("Son schéma n'est pas dans le fichier : choisissez-le à nouveau.");
     return undefined;
   }
 

@@ -102,7 +102,8 @@ export function createStage({ store, stage, caption, pictureUrl }) {
       : "Aucun élément choisi";
   }
   const focusChosen = () =>
-    (store.selected && stage.querySelector(`[data-id="${store.selected}"]`) || stage).focus();
+    (store.selected && stage.querySelector(`[data-id="${CSS.escape(store.selected)}"]`) || stage)
+      .focus();
 
   stage.addEventListener("focusin", (event) => {
     const id = event.target.dataset && event.target.dataset.id;
