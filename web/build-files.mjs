@@ -1,15 +1,15 @@
 // What the build's writers share: the font's subset, kept between builds, and writing files
 // whole or not at all.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { basename, dirname, join } from 'node:path';
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
 
 // The characters of the page's texts and of French typing: Latin-1, the ligatures œ and Œ, Ÿ
 // (the capital of ÿ), typographic quotes, apostrophes, dashes, the ellipsis, the narrow spaces
 // of French punctuation and the euro sign. Others fall back on the device's own fonts.
 const FONT_CHARACTERS =
-  'U+0020-007E,U+00A0-00FF,U+0152-0153,U+0178,U+02BC,U+2009,U+2010-2011,U+2013-2014,' +
-  'U+2018-2019,U+201C-201E,U+2026,U+202F,U+20AC';
+  "U+0020-007E,U+00A0-00FF,U+0152-0153,U+0178,U+02BC,U+2009,U+2010-2011,U+2013-2014," +
+  "U+2018-2019,U+201C-201E,U+2026,U+202F,U+20AC";
 
 export function stop(message) {
   console.error(message);
@@ -22,18 +22,18 @@ export function fileOf(path) {
 
 // The installed font of that family, as fontconfig finds it, subset to the page's characters.
 export function fontSubset(family, folder) {
-  const [found, file] = execFileSync('fc-match',
-    ['--format=%{family}\n%{file}', `${family}:weight=regular:slant=roman`],
-    { encoding: 'utf8' }).split('\n');
-  if (!found.split(',').includes(family))
+  const [found, file] = execFileSync("fc-match",
+    ["--format=%{family}\n%{file}", `${family}:weight=regular:slant=roman`],
+    { encoding: "utf8" }).split("\n");
+  if (!found.split(",").includes(family))
     stop(`the exercise's font, ${family}, is not installed; nothing written`);
-  const subset = join(folder, `${family.replace(/[^A-Za-z0-9_-]/g, '_')}.woff2`);
+  const subset = join(folder, `${family.replace(/[^A-Za-z0-9_-]/g, "_")}.woff2`);
   if (!(fileOf(subset)?.mtimeMs >= fileOf(file).mtimeMs)) {
     mkdirSync(folder, { recursive: true });
     const partial = `${subset}.${process.pid}`;
-    execFileSync('pyftsubset', [file, `--unicodes=${FONT_CHARACTERS}`, '--flavor=woff2',
-      '--layout-features=kern', '--no-hinting', '--desubroutinize', `--output-file=${partial}`],
-    { stdio: ['ignore', 'ignore', 'ignore'] });
+    execFileSync("pyftsubset", [file, `--unicodes=${FONT_CHARACTERS}`, "--flavor=woff2",
+      "--layout-features=kern", "--no-hinting", "--desubroutinize", `--output-file=${partial}`],
+    { stdio: ["ignore", "ignore", "ignore"] });
     renameSync(partial, subset);
   }
   return readFileSync(subset);

@@ -6,10 +6,10 @@
 //
 // Usage: node build-library.mjs INDEX_HTML EXERCISE_JSON...
 // Each exercise's page is NAME.html and its package NAME-scorm12.zip, NAME its file's name.
-import { readFileSync } from 'node:fs';
-import { basename, dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { stop, writeAll } from './build-files.mjs';
+import { readFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { stop, writeAll } from "./build-files.mjs";
 
 const me = basename(fileURLToPath(import.meta.url));
 const [indexPath, ...exercisePaths] = process.argv.slice(2);
@@ -17,16 +17,16 @@ if (exercisePaths.length === 0)
   stop(`usage: node ${me} INDEX_HTML EXERCISE_JSON...`);
 
 const escaped = (text) => String(text).replace(/[&<>"]/g,
-  (character) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[character]);
+  (character) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;" })[character]);
 
 const entries = exercisePaths.map((path) => {
-  const exercise = JSON.parse(readFileSync(path, 'utf8'));
-  const name = basename(path, '.json');
-  const diagram = exercise.elements.find((element) => element.kind === 'picture');
-  let thumbnail = '';
-  if (diagram && diagram.picture.endsWith('.svg')) {
+  const exercise = JSON.parse(readFileSync(path, "utf8"));
+  const name = basename(path, ".json");
+  const diagram = exercise.elements.find((element) => element.kind === "picture");
+  let thumbnail = "";
+  if (diagram && diagram.picture.endsWith(".svg")) {
     const carried = exercise.pictureFiles?.[diagram.picture];
-    const svg = carried ?? readFileSync(join(dirname(path), diagram.picture)).toString('base64');
+    const svg = carried ?? readFileSync(join(dirname(path), diagram.picture)).toString("base64");
     thumbnail = `<img src="data:image/svg+xml;base64,${svg}" alt="">`;
   }
   const caption = diagram?.spokenName ?? exercise.title;
@@ -64,7 +64,7 @@ const page = `<!DOCTYPE html>
 <p>Chaque exercice s'ouvre dans le navigateur, sans connexion. Son paquet SCORM 1.2 se dépose
 tel quel sur Moodle ou une autre plateforme.</p>
 <ul>
-${entries.join('\n')}
+${entries.join("\n")}
 </ul>
 </main>
 </body>

@@ -16,11 +16,11 @@
 //
 // The font's subset (pyftsubset) is made once for each family and kept beside the tools module,
 // in fonts/FAMILY.woff2, until the installed font changes.
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { basename, dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { fileOf, fontSubset, stop, writeAll } from './build-files.mjs';
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { basename, dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { fileOf, fontSubset, stop, writeAll } from "./build-files.mjs";
 
 const web = dirname(fileURLToPath(import.meta.url));
 const root = dirname(web);
@@ -34,7 +34,7 @@ const tools = await createExerciseTools();
 
 let text;
 try {
-  text = readFileSync(exercisePath, 'utf8');
+  text = readFileSync(exercisePath, "utf8");
 } catch (failure) {
   stop(`${exercisePath}: cannot read it: ${failure.message}`);
 }
@@ -48,34 +48,34 @@ described?.pictures.forEach((name, index) => {
     faults.push(`pictures[${index}]: "${name}" is not beside the exercise file`);
 });
 if (faults.length > 0) {
-  stop(faults.map((fault) => `${exercisePath}: ${fault}`).join('\n') +
+  stop(faults.map((fault) => `${exercisePath}: ${fault}`).join("\n") +
     `\n${me}: a faulty exercise file; no page written`);
 }
 
-const source = (path) => readFileSync(join(web, path), 'utf8');
+const source = (path) => readFileSync(join(web, path), "utf8");
 const pictures = {};
 for (const name of described.pictures.filter((name) => !carried(name)))
-  pictures[name] = readFileSync(join(folder, name), 'utf8');
+  pictures[name] = readFileSync(join(folder, name), "utf8");
 let page;
 let zip;
 try {
   page = tools.writePage({
-    template: source('page/index.html'),
-    style: source('page/style.css'),
-    core: readFileSync(corePath, 'utf8'),
-    scorm: source('page/scorm.js'),
-    script: source('page/exercise.js'),
-    font: fontSubset(described.font.family, join(dirname(resolve(toolsPath)), 'fonts'))
-      .toString('base64'),
+    template: source("page/index.html"),
+    style: source("page/style.css"),
+    core: readFileSync(corePath, "utf8"),
+    scorm: source("page/scorm.js"),
+    script: source("page/exercise.js"),
+    font: fontSubset(described.font.family, join(dirname(resolve(toolsPath)), "fonts"))
+      .toString("base64"),
     exercise: text,
     pictures,
   });
   zip = tools.writePackage(page, {
-    manifestTemplate: source('scorm/imsmanifest.xml'),
+    manifestTemplate: source("scorm/imsmanifest.xml"),
     // The program and its pictures are GPL-3.0-or-later (LICENSE); copyright says so, and
     // carries the embedded font's licence.
-    licence: readFileSync(join(root, 'LICENSE'), 'utf8'),
-    copyright: readFileSync(join(root, 'debian', 'copyright'), 'utf8'),
+    licence: readFileSync(join(root, "LICENSE"), "utf8"),
+    copyright: readFileSync(join(root, "debian", "copyright"), "utf8"),
   });
 } catch (failure) {
   stop(`${exercisePath}: ${failure.message}; no page written`);

@@ -18,7 +18,7 @@ function withText(text, call) {
 // The last result as a string, unit for unit: a NUL inside it stays.
 function resultText(length) {
   const first = Module._core_result() >> 1;
-  let text = '';
+  let text = "";
   for (let start = 0; start < length; start += 8192) {
     const end = Math.min(length, start + 8192);
     text += String.fromCharCode.apply(null, HEAPU16.subarray(first + start, first + end));
@@ -31,7 +31,7 @@ let counts = { boxes: 0, arrows: 0 };
 // Hands over the key of an exercise, as JSON.parse reads its file (checked when the page was
 // built): the boxes' accepted answers, the arrows' directions, the marking's scale and wording.
 // The rules below then follow that key.
-Module['setKey'] = ({ boxes, arrows, marking }) => {
+Module["setKey"] = ({ boxes, arrows, marking }) => {
   Module._core_new_key(boxes.length, arrows.length);
   boxes.forEach((box, number) => {
     [box.full, box.half].forEach((answers, half) => answers.forEach((answer) =>
@@ -49,17 +49,17 @@ Module['setKey'] = ({ boxes, arrows, marking }) => {
     withText(wording, (text, length) => Module._core_set_caption(caption, text, length)));
   counts = { boxes: boxes.length, arrows: arrows.length };
 };
-Module['normalise'] = (raw) => resultText(withText(raw, Module._core_normalise));
-Module['classify'] = (box, normalised) =>
+Module["normalise"] = (raw) => resultText(withText(raw, Module._core_normalise));
+Module["classify"] = (box, normalised) =>
   withText(normalised, (text, length) => Module._core_classify(box, text, length));
-Module['flip'] = (arrow, keyword) =>
+Module["flip"] = (arrow, keyword) =>
   resultText(withText(keyword, (text, length) => Module._core_flip(arrow, text, length)));
-Module['isCorrect'] = (arrow, keyword) =>
+Module["isCorrect"] = (arrow, keyword) =>
   withText(keyword, (text, length) => Module._core_is_correct(arrow, text, length)) !== 0;
 // answers: the boxes' texts by box number; keywords: the arrows', in the exercise's order.
-Module['markExercise'] = (answers, keywords, decimalSeparator) => {
-  const texts = [...Array(counts.boxes).keys()].map((box) => answers[box] ?? '')
-    .concat([...Array(counts.arrows).keys()].map((arrow) => keywords[arrow] ?? ''),
+Module["markExercise"] = (answers, keywords, decimalSeparator) => {
+  const texts = [...Array(counts.boxes).keys()].map((box) => answers[box] ?? "")
+    .concat([...Array(counts.arrows).keys()].map((arrow) => keywords[arrow] ?? ""),
             [decimalSeparator]);
   texts.forEach((text, slot) =>
     withText(text, (address, length) => Module._core_set_marking_text(slot, address, length)));

@@ -22,10 +22,21 @@
 //     manifestTemplate: web/scorm/imsmanifest.xml; licence: LICENSE; copyright:
 //     debian/copyright. Throws an Error saying what stopped it.
 //
+//   tools.suggestVariants(answer) -> [spelling, ...]
+//     Other spellings a teacher may accept beside an answer.
+//
+//   tools.normalise(answer) -> string
+//     The answer as the marking compares it: two answers are one for the marking exactly when
+//     their normalised forms are the same.
+//
+//   tools.limits() -> {fileBytes, pictureBytes, pictureSide}
+//   tools.pictureKinds() -> [{ending: ".svg", type: "image/svg+xml"}, ...]
+//     The exercise format's limits on a file and a picture, and the kinds of picture it takes.
+//
 // The same parts give the same bytes, in node at build time (web/build-page.mjs) as in a browser.
 
 const toolsBytes = (value) => (value instanceof Uint8Array
-  ? value : new TextEncoder().encode(value === undefined ? '' : String(value)));
+  ? value : new TextEncoder().encode(value === undefined ? "" : String(value)));
 
 // Calls a C function with a text's bytes copied into the module's memory, freed after.
 const toolsWithBytes = (value, call) => {
@@ -57,15 +68,15 @@ const toolsSetParts = (first, texts) => texts.forEach((value, index) => {
     (address, length) => Module._tools_set_part(first + index, address, length));
 });
 
-Module['check'] = (fileText) => {
+Module["check"] = (fileText) => {
   const faults = toolsWithBytes(fileText,
     (address, length) => Module._tools_check(address, length));
   if (faults === 0)
     return [];
-  return new TextDecoder().decode(toolsResult()).split('\n').filter((line) => line !== '');
+  return new TextDecoder().decode(toolsResult()).split("\n").filter((line) => line !== "");
 };
 
-Module['writePage'] = (parts) => {
+Module["writePage"] = (parts) => {
   // (Named one by one: this emscripten's minifier loses destructured names.)
   toolsSetParts(0, [parts.template, parts.style, parts.core, parts.scorm, parts.script,
     parts.font, parts.exercise]);
@@ -79,28 +90,72 @@ Module['writePage'] = (parts) => {
   return toolsGive(Module._tools_write_page());
 };
 
-Module['writePackage'] = (page, parts) => {
+Module["writePackage"] = (page, parts) => {
   toolsSetParts(7, [parts.manifestTemplate, parts.licence, parts.copyright]);
   return toolsGive(toolsWithBytes(page,
     (address, length) => Module._tools_write_package(address, length)));
 };
 
-// Other spellings the teacher may accept beside an answer (core/authoring/variants.h), none of which the
-// marking already takes for it.
-Module['suggestVariants'] = (answer) => {
-  const text = String(answer);
+// Calls a C function with a text's UTF-16 units copied into the module's memory, freed after.
+const toolsWithUnits = (value, call) => {
+  const text = String(value);
   const address = Module._malloc(2 * text.length + 2);
-  let count;
   try {
     for (let i = 0; i < text.length; ++i)
       HEAPU16[(address >> 1) + i] = text.charCodeAt(i);
-    count = Module._tools_suggest_variants(address, text.length);
+    return call(address, text.length);
   } finally {
     Module._free(address);
   }
-  if (count === 0)
+};
+
+// What the last call on UTF-16 units gave, unit for unit.
+const toolsUnits = () => {
+  const first = Module._tools_units() >> 1;
+  let text = "";
+  for (let start = 0; start < Module._tools_units_length(); start += 8192)
+    text += String.fromCharCode(...HEAPU16.subarray(first + start,
+      first + Math.min(Module._tools_units_length(), start + 8192)));
+  return text;
+};
+
+// Other spellings the teacher may accept beside an answer (core/authoring/variants.h), none of
+// which the marking already takes for it.
+Module["suggestVariants"] = (answer) => {
+  if (toolsWithUnits(answer, Module._tools_suggest_variants) === 0)
     return [];
-  const first = Module._tools_variants() >> 1;
-  return String.fromCharCode(...HEAPU16.subarray(first, first + Module._tools_variants_length()))
-    .split('\n').filter((line) => line !== '');
+  return toolsUnits().split("\n").filter((line) => line !== "");
+};
+
+// An answer as the marking compares it (core/rules/answers.h): two answers the marking takes
+// for one have the same normalised form.
+Module["normalise"] = (answer) => {
+  toolsWithUnits(answer, Module._tools_normalise);
+  return toolsUnits();
+};
+
+// The exercise format's limits that a teacher's picture or file must keep to:
+// {fileBytes, pictureBytes, pictureSide} (the largest width or height, in pixels).
+let toolsLimits;
+Module["limits"] = () => {
+  if (toolsLimits === undefined) {
+    Module._tools_limits();
+    toolsLimits = JSON.parse(new TextDecoder().decode(toolsResult()));
+  }
+  return toolsLimits;
+};
+
+// The kinds of picture an exercise can show: [{ending: ".svg", type: "image/svg+xml"}, ...].
+let toolsPictureKinds;
+Module["pictureKinds"] = () => {
+  if (toolsPictureKinds === undefined) {
+    Module._tools_picture_kinds();
+    toolsPictureKinds = new TextDecoder().decode(toolsResult()).split("\n")
+      .filter((line) => line !== "").map((line) => {
+        // (Named one by one: this emscripten's minifier loses shorthand names.)
+        const halves = line.split(" ");
+        return { ending: halves[0], type: halves[1] };
+      });
+  }
+  return toolsPictureKinds;
 };

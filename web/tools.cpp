@@ -4,6 +4,7 @@
 // their UTF-8 bytes, and what a call gives back stays in the module until the next call.
 #include "authoring/variants.h"
 #include "model/exerciseloader.h"
+#include "rules/answers.h"
 #include "writer/packagewriter.h"
 #include "writer/pagewriter.h"
 
@@ -35,9 +36,13 @@ int give(writer::Written written)
     g_result = ok ? std::move(written.bytes) : std::move(written.error);
     return ok ? 0 : 1;
 }
-// The last suggested spellings, which tools_variants() points to.
-const char16_t *g_variants = u"";
-int g_variants_length = 0;
+// What the last call on a UTF-16 text gave, which tools_units() points to.
+std::u16string g_units;
+
+std::u16string_view units(const char16_t *text, int length)
+{
+    return length > 0 ? std::u16string_view(text, std::size_t(length)) : std::u16string_view();
+}
 
 } // namespace
 
@@ -113,28 +118,53 @@ EMSCRIPTEN_KEEPALIVE int tools_result_length()
 }
 
 // The spellings the teacher's editor offers beside an answer, from its UTF-16 text: their
-// number, and tools_variants() points to them, a line each, until the next call.
+// number, and tools_units() points to them, a line each, until the next call.
 EMSCRIPTEN_KEEPALIVE int tools_suggest_variants(const char16_t *answer, int length)
 {
-    static std::u16string variants;
-    const std::vector<std::u16string> found = authoring::suggest_variants(
-        length > 0 ? std::u16string_view(answer, std::size_t(length)) : u"");
-    variants.clear();
+    const std::vector<std::u16string> found = authoring::suggest_variants(units(answer, length));
+    g_units.clear();
     for (const std::u16string &variant : found)
-        variants.append(variant).push_back(u'\n');
-    g_variants = variants.data();
-    g_variants_length = int(variants.size());
+        g_units.append(variant).push_back(u'\n');
     return int(found.size());
 }
 
-EMSCRIPTEN_KEEPALIVE const char16_t *tools_variants()
+// An answer as the marking compares it (rules::normalise), from its UTF-16 text: its length,
+// and tools_units() points to it until the next call.
+EMSCRIPTEN_KEEPALIVE int tools_normalise(const char16_t *answer, int length)
 {
-    return g_variants;
+    g_units = rules::normalise(units(answer, length));
+    return int(g_units.size());
 }
 
-EMSCRIPTEN_KEEPALIVE int tools_variants_length()
+EMSCRIPTEN_KEEPALIVE const char16_t *tools_units()
 {
-    return g_variants_length;
+    return g_units.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int tools_units_length()
+{
+    return int(g_units.size());
+}
+
+// The exercise format's limits that the editor checks a picture or a file against, as JSON in
+// the result.
+EMSCRIPTEN_KEEPALIVE void tools_limits()
+{
+    using namespace exercise::limits;
+    g_result = "{\"fileBytes\":" + std::to_string(FileBytes) + ",\"pictureBytes\":"
+               + std::to_string(PictureBytes) + ",\"pictureSide\":" + std::to_string(MaxSide) + "}";
+}
+
+// The kinds of picture an exercise can show, a line each in the result: the ending of the
+// file's name, a space and its type (".svg image/svg+xml").
+EMSCRIPTEN_KEEPALIVE void tools_picture_kinds()
+{
+    g_result.clear();
+    for (const exercise::PictureKind &kind : exercise::PictureKinds) {
+        for (const char16_t unit : kind.ending)
+            g_result.push_back(char(unit)); // the endings are ASCII
+        g_result.append(" ").append(kind.type).push_back('\n');
+    }
 }
 
 } // extern "C"

@@ -195,15 +195,10 @@ private:
     // none of those.
     static std::string_view picture_type(std::u16string_view name)
     {
-        const auto ends = [name](std::u16string_view ending) { return name.ends_with(ending); };
-        if (ends(u".svg"))
-            return "image/svg+xml";
-        if (ends(u".png"))
-            return "image/png";
-        if (ends(u".jpg") || ends(u".jpeg"))
-            return "image/jpeg";
-        if (ends(u".webp"))
-            return "image/webp";
+        for (const PictureKind &kind : PictureKinds) {
+            if (name.ends_with(kind.ending))
+                return kind.type;
+        }
         return {};
     }
 

@@ -5,6 +5,7 @@
 
 #include "model/exercise.h"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,17 @@ inline constexpr double MaxFontSize = 200;
 inline constexpr int MaxScale = 1000;
 inline constexpr int MaxLineWidth = 100;
 } // namespace limits
+
+// The kinds of picture an exercise can show, by the ending of their file's name.
+struct PictureKind {
+    std::u16string_view ending;
+    std::string_view type;
+};
+inline constexpr std::array<PictureKind, 5> PictureKinds{{{u".svg", "image/svg+xml"},
+                                                          {u".png", "image/png"},
+                                                          {u".jpg", "image/jpeg"},
+                                                          {u".jpeg", "image/jpeg"},
+                                                          {u".webp", "image/webp"}}};
 
 struct LoadError {
     std::string where; // "boxes[3].full"; empty for the file as a whole

@@ -7,11 +7,11 @@
   // The platform's API object, found the standard way: this window and its parents up to the
   // top, then the window that opened this one and its parents. A frame of another site throws
   // when read: there is no API there for this page.
-  const MaxLevels = 7;
+  const MAX_LEVELS = 7;
 
   function apiAbove(start) {
     let view = start;
-    for (let level = 0; view && level <= MaxLevels; ++level) {
+    for (let level = 0; view && level <= MAX_LEVELS; ++level) {
       try {
         if (typeof view.API?.LMSInitialize === "function") return view.API;
       } catch {

@@ -298,7 +298,7 @@ describe(`${engine}: the teacher's editor`, () => {
     });
 
   const hostile = [
-    ["script", '<script>alert(1)</script>', /<script|alert/],
+    ["script", "<script>alert(1)</script>", /<script|alert/],
     ["onload", '<g onload="alert(1)"><rect width="5" height="5" onclick="alert(2)"/></g>', /alert|onload|onclick/],
     ["external href", '<image href="http://example.org/x.png" width="5" height="5"/><use xlink:href="https://example.org/a.svg#b"/>', /example\.org/],
     ["foreignObject", '<foreignObject width="9" height="9"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>', /foreignObject|<p/],
@@ -428,6 +428,64 @@ describe(`${engine}: the teacher's editor`, () => {
     assert.equal(await text(page, "#alert"), "Son schéma n'est pas dans le fichier : choisissez-le à nouveau.");
     await page.close();
   });
+
+  it("opens only a file the loader takes, and keeps the work in hand when it refuses one",
+    async () => {
+      const page = await openEditor(browser);
+      await page.click("#example");
+      const heart = JSON.parse(readFileSync(new URL("../../exercises/coeur/coeur.json", import.meta.url), "utf8"));
+      const faulty = (change) => {
+        const copy = JSON.parse(JSON.stringify(heart));
+        copy.title = "Un autre titre";
+        change(copy);
+        return copy;
+      };
+      const crowded = faulty((file) => {
+        for (let n = 0; n < 2000; ++n) {
+          file.elements.push({ name: `case${n}`, kind: "answerBox", rect: [0, 0, 10, 10] });
+          file.boxes.push({ element: `case${n}`, full: [`mot${n}`], half: [] });
+        }
+      });
+      for (const [name, file, place] of [
+        ["lignes.json", faulty((file) => { file.instructions.lines = "Une ligne"; }), "instructions.lines"],
+        ["reponses.json", faulty((file) => { file.boxes[0].full = "veine cave"; }), "boxes[0].full"],
+        ["longue.json", faulty((file) => { file.boxes[0].full.push("a".repeat(1 << 20)); }), "boxes[0].full[4]"],
+        ["nombreuses.json", crowded, "boxes"],
+      ]) {
+        const path = join(work, name);
+        writeFileSync(path, JSON.stringify(file));
+        await page.evaluate(() => { document.querySelector("#alert").textContent = ""; });
+        await (await page.$("#open")).uploadFile(path);
+        await page.waitForFunction(() => document.querySelector("#alert").textContent !== "", { timeout: 30000 });
+        const said = await text(page, "#alert");
+        assert.ok(said.startsWith(`« ${name} » a des défauts, rien n'a changé : `), said.slice(0, 300));
+        assert.ok(said.includes(place), said.slice(0, 300));
+        assert.equal(await value(page, "#title"), "Légender un schéma");
+        assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+      }
+
+      // A box named with quotes and a bracket is chosen and moved like any other.
+      const odd = join(work, "nom.json");
+      writeFileSync(odd, JSON.stringify(heart).replaceAll(`"${heart.boxes[0].element}"`, "\"a\\\"b]\""));
+      await (await page.$("#open")).uploadFile(odd);
+      await page.waitForFunction(() => document.querySelector("#status").textContent === "Exercice ouvert : nom.json.");
+      const named = await page.$$eval("#stage [data-id]", (nodes) => nodes.map((node) => node.dataset.id));
+      assert.ok(named.includes("a\"b]"), JSON.stringify(named));
+      await page.click("#stage [data-id='a\\\"b\\]']");
+      const x = Number(await value(page, "#item-x"));
+      await page.keyboard.press("ArrowRight");
+      assert.equal(await value(page, "#item-x"), String(x + 1));
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.id), "a\"b]");
+
+      // A megabyte pasted as an answer is taken, and its spellings offered, without a fault.
+      await page.$eval("#full", (field) => {
+        field.value = "a".repeat(1 << 20);
+        field.dispatchEvent(new Event("change"));
+      });
+      await page.waitForFunction(() => document.querySelector("#variant-list").textContent !== "");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
 
   it("tries the exercise as a pupil will see it, then goes back to editing with nothing lost",
     async () => {

@@ -3,14 +3,14 @@
 // compares each result field by field: normalise and classify box by box, flip and isCorrect
 // arrow by arrow, then the whole marking with the case's decimal separator.
 // Usage: node equivalence.mjs exercise-core.js coeur.json cases.jsonl
-import { createReadStream, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { createInterface } from 'node:readline';
+import { createReadStream, readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { createInterface } from "node:readline";
 
 const [modulePath, exercisePath, casesPath] = process.argv.slice(2);
 const createExerciseCore = createRequire(import.meta.url)(modulePath);
 const core = await createExerciseCore();
-core.setKey(JSON.parse(readFileSync(exercisePath, 'utf8')));
+core.setKey(JSON.parse(readFileSync(exercisePath, "utf8")));
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 // A text can be a million characters long: a difference shows where it starts.
@@ -30,7 +30,7 @@ const compare = (origin, field, wasm, native) => {
 
 const lines = createInterface({ input: createReadStream(casesPath), crlfDelay: Infinity });
 for await (const line of lines) {
-  if (line === '')
+  if (line === "")
     continue;
   const c = JSON.parse(line);
   ++cases;
@@ -44,7 +44,7 @@ for await (const line of lines) {
     compare(c.origin, `isCorrect ${arrow}`, core.isCorrect(arrow, keyword), c.correct[arrow]);
   });
   const marked = core.markExercise(c.answers, c.keywords, c.separator);
-  for (const field of ['points', 'mark', 'fullyCorrect', 'pointsCaption', 'markCaption'])
+  for (const field of ["points", "mark", "fullyCorrect", "pointsCaption", "markCaption"])
     compare(c.origin, field, marked[field], c[field]);
 }
 
@@ -57,10 +57,10 @@ for (let code = 0; code <= 0x10ffff; ++code) {
     continue;
   const text = String.fromCodePoint(code);
   if (core.normalise(text) !== text.toUpperCase())
-    newer.push(code.toString(16).toUpperCase().padStart(4, '0'));
+    newer.push(code.toString(16).toUpperCase().padStart(4, "0"));
 }
 console.log(`the browser's toUpperCase differs from the rules on ${newer.length} code points` +
-            (newer.length > 0 ? `: U+${newer.slice(0, 8).join(', U+')}${newer.length > 8 ? '…' : ''}` : ''));
+            (newer.length > 0 ? `: U+${newer.slice(0, 8).join(", U+")}${newer.length > 8 ? "…" : ""}` : ""));
 for (const difference of differences.slice(0, 20))
   console.log(`  ${difference}`);
 if (cases === 0 || differences.length > 0)

@@ -1,0 +1,157 @@
+// The exercise file (docs/exercise-format.md) written from the editor's state, and the state
+// read back from a file. Pure: no page, no DOM.
+import { DIRECTIONS, arrowPictureName, arrowSvg, describeDirection } from "./arrows.js";
+import { base64FromText } from "./bytes.js";
+import { blankState, drawingArea, findElement, isBox, lineStart, tabOrder } from "./state.js";
+
+// What a file written here carries when the state has none of an opened file's own: the points'
+// and mark's captions and the button "J'ai fini", in a band below the drawing.
+function finishBand(state, boxes, arrows, scale) {
+  const area = drawingArea(state);
+  const all = [...boxes, ...arrows];
+  const width = Math.max(320, area.x + area.w, ...all.map((i) => i.x + i.w)) + 8;
+  const bottom = Math.max(area.y + area.h, ...all.map((i) => i.y + i.h)) + 8;
+  return {
+    window: { width, height: bottom + 50, background: state.background },
+    extras: [
+      { name: "points", kind: "label", rect: [130, bottom + 4, width - 138, 20],
+        text: `score maxi : ${scale} points`, role: "pointsCaption" },
+      { name: "note", kind: "label", rect: [130, bottom + 24, width - 138, 20],
+        role: "markCaption" },
+      { name: "fini", kind: "button", rect: [8, bottom + 6, 110, 34], text: "J'ai fini",
+        spokenName: "J'ai fini", fontSize: 12, background: "#E0E0E0", role: "finishButton" },
+    ],
+  };
+}
+
+// The exercise file's object for the state.
+export function exerciseFromState(state) {
+  const order = tabOrder(state);
+  const boxIds = order.filter((id) => isBox(state, id));
+  const boxes = boxIds.map((id) => findElement(state, id));
+  const arrows = order.filter((id) => !isBox(state, id)).map((id) => findElement(state, id));
+  const pictureFiles = {};
+  const pictures = [];
+  const elements = [];
+  const carry = (name, data) => {
+    if (!pictures.includes(name)) {
+      pictures.push(name);
+      pictureFiles[name] = data;
+    }
+  };
+  if (state.picture) {
+    carry(state.picture.name, state.picture.data);
+    elements.push({ name: "schema", kind: "picture", rect: [state.picture.x, state.picture.y,
+      state.picture.w, state.picture.h], picture: state.picture.name, spokenName: "Schéma" });
+  }
+  boxes.forEach((box, n) => {
+    if (box.line)
+      elements.push({ name: `trait${n + 1}`, kind: "line", from: lineStart(box).map(Math.round),
+        to: [box.line.x, box.line.y] });
+  });
+  const exerciseArrows = arrows.map((arrow, n) => {
+    const directions = [...new Set(arrow.pair)].map((keyword) => {
+      const name = arrowPictureName(keyword, arrow.w, arrow.h);
+      carry(name, base64FromText(arrowSvg(keyword, arrow.w, arrow.h)));
+      return { keyword, picture: name, description: describeDirection(keyword) };
+    });
+    elements.push({ name: arrow.id, kind: "arrow", rect: [arrow.x, arrow.y, arrow.w, arrow.h],
+      spokenName: `Flèche ${n + 1}` });
+    return { element: arrow.id, directions, initial: arrow.initial, scoring: arrow.scoring };
+  });
+  boxes.forEach((box, n) => elements.push({ name: box.id, kind: "answerBox",
+    rect: [box.x, box.y, box.w, box.h], spokenName: `Réponse ${n + 1}` }));
+  const scale = state.scale ?? boxes.length + arrows.length;
+  const { window, extras } = state.extras.some((e) => e.role === "finishButton")
+    ? state : finishBand(state, boxes, arrows, scale);
+  elements.push(...extras);
+  const finish = extras.find((e) => e.role === "finishButton").name;
+  return {
+    format: 1, title: state.title, window, font: state.font, lineWidth: state.lineWidth,
+    instructions: { title: state.instructionsTitle, lines: state.lines },
+    pictures, pictureFiles, elements,
+    boxes: boxes.map((b) => ({ element: b.id, full: b.full, half: b.half })),
+    arrows: exerciseArrows,
+    marking: { scale, outOf: state.outOf, highlight: state.highlight,
+      pointsCaption: state.pointsCaption, markCaption: state.markCaption },
+    tabOrder: [...boxIds, finish, ...order.filter((id) => !isBox(state, id))],
+  };
+}
+
+// The file's text, as the editor saves it.
+export const exerciseText = (state) => `${JSON.stringify(exerciseFromState(state), null, 2)}\n`;
+
+// Whether point [x, y] lies on rect [x, y, w, h] or within 3 pixels of it.
+const near = (rect, [x, y]) =>
+  x >= rect[0] - 3 && x <= rect[0] + rect[2] + 3 && y >= rect[1] - 3 && y <= rect[1] + rect[3] + 3;
+
+// The editor's direction keyword for one of an arrow's directions in a file: the one it
+// describes the same way or names the same, else up.
+function editorDirection(key, keyword) {
+  const direction = key && key.directions.find((d) => d.keyword === keyword);
+  const found = direction && DIRECTIONS.find(([k, description]) =>
+    description === direction.description || k === direction.keyword);
+  return found ? found[0] : "haut";
+}
+
+// The state for an exercise file's text, and whether its picture was missing: neither carried
+// by the file nor among pictureTexts ({"name.svg": its SVG text}). Throws on a text that is not
+// JSON; takes whatever else it can of a faulty file.
+export function stateFromExercise(text, pictureTexts = {}) {
+  const file = JSON.parse(text);
+  const state = blankState();
+  state.title = file.title || "";
+  state.lines = (file.instructions && file.instructions.lines) || [];
+  state.instructionsTitle = (file.instructions && file.instructions.title) || "CONSIGNES";
+  state.window = file.window;
+  state.background = (file.window && file.window.background) || "#FFFFFF";
+  state.font = file.font || state.font;
+  state.lineWidth = file.lineWidth || 2;
+  const elements = file.elements || [];
+  const pictureFiles = file.pictureFiles || {};
+  const picture = elements.find((e) => e.kind === "picture");
+  let pictureMissing = false;
+  if (picture) {
+    const data = pictureFiles[picture.picture] ||
+      (pictureTexts[picture.picture] && base64FromText(pictureTexts[picture.picture]));
+    const [x, y, w, h] = picture.rect;
+    if (data)
+      state.picture = { name: picture.picture, data, x, y, w, h };
+    else
+      pictureMissing = true;
+  }
+  // Each box takes the first line left that starts or ends on it.
+  const lines = elements.filter((e) => e.kind === "line");
+  for (const e of elements.filter((e) => e.kind === "answerBox")) {
+    const key = (file.boxes || []).find((b) => b.element === e.name) || { full: [], half: [] };
+    const line = lines.find((l) => near(e.rect, l.from) || near(e.rect, l.to));
+    if (line)
+      lines.splice(lines.indexOf(line), 1);
+    const end = line && (near(e.rect, line.from) ? line.to : line.from);
+    state.boxes.push({ id: e.name, x: e.rect[0], y: e.rect[1], w: e.rect[2], h: e.rect[3],
+      line: end ? { x: end[0], y: end[1] } : null, full: key.full, half: key.half, variants: [] });
+  }
+  for (const e of elements.filter((e) => e.kind === "arrow")) {
+    const key = (file.arrows || []).find((a) => a.element === e.name);
+    const pair = key ? key.directions.slice(0, 2).map((d) => editorDirection(key, d.keyword))
+      : ["haut", "bas"];
+    state.arrows.push({ id: e.name, x: e.rect[0], y: e.rect[1], w: e.rect[2], h: e.rect[3],
+      pair: pair.length === 2 ? pair : ["haut", "bas"],
+      initial: editorDirection(key, key && key.initial),
+      scoring: editorDirection(key, key && key.scoring) });
+  }
+  state.extras = elements.filter((e) => e.kind === "label" || e.kind === "button");
+  if (file.tabOrder) {
+    state.order = file.tabOrder.filter((name) => state.boxes.some((b) => b.id === name) ||
+      state.arrows.some((a) => a.id === name));
+    state.orderManual = true;
+  }
+  const marking = file.marking || {};
+  state.scale = marking.scale === state.boxes.length + state.arrows.length
+    ? null : marking.scale ?? null;
+  Object.assign(state, { outOf: marking.outOf ?? 10, highlight: marking.highlight || "#C0FFC0",
+    pointsCaption: marking.pointsCaption || state.pointsCaption,
+    markCaption: marking.markCaption || state.markCaption });
+  state.nextNumber = state.boxes.length + state.arrows.length + 1;
+  return { state, pictureMissing };
+}

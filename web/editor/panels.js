@@ -1,0 +1,209 @@
+// The panels beside the stage: the chosen element's fields, the exercise's texts and marking,
+// the list of faults, and the buttons that add, delete and reorder elements. They draw
+// themselves from the store each time it tells them of a change, and change the state through
+// it.
+import { DIRECTIONS, describeDirection } from "./arrows.js";
+import { findFaults, offeredVariants } from "./checks.js";
+import { findElement, freePlace, isBox, spokenName, tabOrder } from "./state.js";
+
+const SMALLEST_SIDE = 8;
+const $ = (id) => document.getElementById(id);
+// A list typed a line each: its lines without their blanks, the empty ones left out.
+const listLines = (text) => text.split("\n").map((l) => l.trim()).filter((l) => l !== "");
+const wholeNumber = (input) => Math.round(Number(input.value) || 0);
+// A field shows the state's value, but not while the teacher is typing in it.
+function show(input, value) {
+  if (document.activeElement !== input)
+    input.value = value;
+}
+
+export function createPanels({ store, tools, stage }) {
+  const chosen = () => findElement(store.state, store.selected);
+
+  function showVariants(box) {
+    const list = $("variant-list");
+    list.replaceChildren();
+    for (const [variant, which, ticked] of offeredVariants(box, tools)) {
+      const row = document.createElement("label");
+      const tick = document.createElement("input");
+      tick.type = "checkbox";
+      tick.checked = ticked;
+      tick.addEventListener("change", () => {
+        const element = chosen();
+        if (tick.checked) {
+          element[which].push(variant);
+          element.variants.push(variant);
+        } else {
+          element[which] = element[which].filter((a) => a !== variant);
+          element.variants = element.variants.filter((a) => a !== variant);
+        }
+        store.commit();
+      });
+      row.append(tick, ` ${variant}`);
+      list.append(row, document.createElement("br"));
+    }
+    if (!list.childNodes.length)
+      list.textContent = "Aucune";
+  }
+
+  function draw() {
+    const { state, selected } = store;
+    $("undo").disabled = !store.canUndo;
+    $("redo").disabled = !store.canRedo;
+    show($("title"), state.title);
+    show($("lines"), state.lines.join("\n"));
+    show($("scale"), state.scale ?? state.boxes.length + state.arrows.length);
+    show($("outof"), state.outOf);
+    show($("points-caption"), state.pointsCaption);
+    show($("mark-caption"), state.markCaption);
+    const element = selected && findElement(state, selected);
+    $("item-panel").hidden = !element;
+    if (!element)
+      return;
+    $("item-legend").textContent = spokenName(state, selected);
+    show($("item-x"), element.x);
+    show($("item-y"), element.y);
+    show($("item-w"), element.w);
+    show($("item-h"), element.h);
+    const box = isBox(state, selected);
+    $("box-fields").hidden = !box;
+    $("arrow-fields").hidden = box;
+    if (box) {
+      $("line-on").checked = Boolean(element.line);
+      $("line-x").disabled = $("line-y").disabled = !element.line;
+      show($("line-x"), element.line ? element.line.x : "");
+      show($("line-y"), element.line ? element.line.y : "");
+      show($("full"), element.full.join("\n"));
+      show($("half"), element.half.join("\n"));
+      showVariants(element);
+      return;
+    }
+    for (const [select, value] of [[$("arrow-first"), element.pair[0]],
+      [$("arrow-second"), element.pair[1]]]) {
+      if (!select.options.length)
+        for (const [keyword, description] of DIRECTIONS)
+          select.add(new Option(description, keyword));
+      select.value = value;
+    }
+    // The start and the right one, each of the two directions.
+    for (const [select, value] of [[$("arrow-initial"), element.initial],
+      [$("arrow-scoring"), element.scoring]]) {
+      select.replaceChildren(...[...new Set(element.pair)].map((keyword) =>
+        new Option(describeDirection(keyword), keyword)));
+      select.value = value;
+    }
+  }
+
+  // A field whose change the state takes: apply(input) changes it, then it is kept.
+  function field(id, apply) {
+    $(id).addEventListener("change", () => {
+      apply($(id));
+      store.commit();
+    });
+  }
+  for (const [id, key] of [["item-x", "x"], ["item-y", "y"], ["item-w", "w"], ["item-h", "h"]])
+    field(id, (input) => {
+      chosen()[key] = Math.max("wh".includes(key) ? SMALLEST_SIDE : 0, wholeNumber(input));
+    });
+  field("line-on", (input) => {
+    const box = chosen();
+    box.line = input.checked ? { x: box.x + box.w + 40, y: box.y + box.h / 2 } : null;
+  });
+  field("line-x", (input) => { chosen().line.x = wholeNumber(input); });
+  field("line-y", (input) => { chosen().line.y = wholeNumber(input); });
+  field("full", (input) => { chosen().full = listLines(input.value); });
+  field("half", (input) => { chosen().half = listLines(input.value); });
+  // One of an arrow's two directions changed: its start and its right one follow it.
+  function changeDirection(which, value) {
+    const arrow = chosen();
+    const old = arrow.pair[which];
+    arrow.pair[which] = value;
+    if (arrow.initial === old)
+      arrow.initial = value;
+    if (arrow.scoring === old)
+      arrow.scoring = value;
+  }
+  field("arrow-first", (input) => changeDirection(0, input.value));
+  field("arrow-second", (input) => changeDirection(1, input.value));
+  field("arrow-initial", (input) => { chosen().initial = input.value; });
+  field("arrow-scoring", (input) => { chosen().scoring = input.value; });
+  field("title", (input) => { store.state.title = input.value.trim(); });
+  field("lines", (input) => { store.state.lines = listLines(input.value); });
+  field("scale", (input) => { store.state.scale = wholeNumber(input); });
+  field("outof", (input) => { store.state.outOf = wholeNumber(input); });
+  field("points-caption", (input) => { store.state.pointsCaption = input.value; });
+  field("mark-caption", (input) => { store.state.markCaption = input.value; });
+
+  // The chosen element one place earlier (-1) or later (1) in the tab order.
+  function reorder(step) {
+    const order = tabOrder(store.state);
+    const i = order.indexOf(store.selected);
+    if (i + step < 0 || i + step >= order.length)
+      return;
+    [order[i], order[i + step]] = [order[i + step], order[i]];
+    store.state.order = order;
+    store.state.orderManual = true;
+    store.commit();
+  }
+  $("earlier").addEventListener("click", () => reorder(-1));
+  $("later").addEventListener("click", () => reorder(1));
+
+  function add(element, list) {
+    list.push(element);
+    store.select(element.id);
+    store.commit();
+    stage.focus();
+  }
+  $("add-box").addEventListener("click", () => {
+    const spot = freePlace(store.state, 120, 34);
+    add({ id: `case${store.state.nextNumber++}`, ...spot,
+      line: { x: spot.x + spot.w + 40, y: spot.y + 17 }, full: [], half: [], variants: [] },
+    store.state.boxes);
+  });
+  $("add-arrow").addEventListener("click", () => {
+    add({ id: `fleche${store.state.nextNumber++}`, ...freePlace(store.state, 40, 40),
+      pair: ["haut", "bas"], initial: "haut", scoring: "bas" }, store.state.arrows);
+  });
+  $("delete").addEventListener("click", () => {
+    const { state, selected } = store;
+    state.boxes = state.boxes.filter((b) => b.id !== selected);
+    state.arrows = state.arrows.filter((a) => a.id !== selected);
+    state.order = state.order.filter((i) => i !== selected);
+    store.select(null);
+    store.commit();
+    $("stage").focus();
+  });
+
+  // The faults found, listed: each that names an element is a button that chooses it.
+  function showFaults() {
+    const list = $("faults");
+    list.replaceChildren();
+    const found = findFaults(store.state, tools);
+    for (const [text, target] of found) {
+      const entry = document.createElement("li");
+      if (target) {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.textContent = text;
+        button.addEventListener("click", () => {
+          if (target === "title")
+            return $("title").focus();
+          store.select(target);
+          return stage.focus();
+        });
+        entry.append(button);
+      } else {
+        entry.textContent = text;
+      }
+      list.append(entry);
+    }
+    if (!found.length)
+      list.append(Object.assign(document.createElement("li"),
+        { textContent: "Aucun problème trouvé." }));
+    return found;
+  }
+  $("check").addEventListener("click", showFaults);
+
+  store.listen(draw);
+  return { showFaults };
+}

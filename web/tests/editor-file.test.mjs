@@ -1,0 +1,222 @@
+// The editor's state and its exercise file, in node: a file written from a state reads back to
+// the same file, which the exercise loader takes; the heart and a faulty file read as a teacher
+// would expect; the history keeps and tells each change. The loader is the tools module's.
+// Usage: node editor-file.test.mjs TOOLS_JS
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { resolve } from "node:path";
+import { exerciseFromState, exerciseText, stateFromExercise } from "../editor/exercise-file.js";
+import { blankState, createStore, lineStart, spokenName, tabOrder } from "../editor/state.js";
+
+const tools = await createRequire(import.meta.url)(resolve(process.argv[2]))();
+const heartFile = new URL("../../exercises/coeur/coeur.json", import.meta.url);
+const heart = readFileSync(heartFile, "utf8");
+const heartPictures = { "heart.svg": readFileSync(new URL("heart.svg", heartFile), "utf8") };
+
+const PNG = Buffer.from("89504e470d0a1a0a0000000d49484452000000010000000108020000009077" +
+  "53de0000000c4944415408d763f8cfc000000301010018dd8db00000000049454e44ae426082", "hex")
+  .toString("base64");
+const box = (id, x, y, fields = {}) => ({ id, x, y, w: 120, h: 34, line: null, full: ["aorte"],
+  half: [], variants: [], ...fields });
+const arrow = (id, x, y, fields = {}) => ({ id, x, y, w: 40, h: 40, pair: ["haut", "bas"],
+  initial: "haut", scoring: "bas", ...fields });
+function state(fields) {
+  return { ...blankState(), title: "Un schéma",
+    picture: { name: "schema.png", data: PNG, x: 0, y: 0, w: 400, h: 300 }, ...fields };
+}
+
+describe("the exercise file written from the editor's state", () => {
+  const states = [
+    ["one box", state({ boxes: [box("case1", 10, 10)] })],
+    ["boxes with leader lines on each side, an arrow", state({
+      boxes: [box("case1", 10, 10, { line: { x: 200, y: 20 }, full: ["oreillette", "oreillette droite"] }),
+        box("case2", 250, 100, { line: { x: 100, y: 110 }, half: ["ventricule gauche"] }),
+        box("case3", 150, 200, { line: { x: 160, y: 150 } }),
+        box("case4", 150, 250, { line: { x: 170, y: 299 } })],
+      arrows: [arrow("fleche5", 330, 20, { pair: ["gauche", "bas-droite"], initial: "bas-droite",
+        scoring: "gauche" })],
+      nextNumber: 6 })],
+    ["a tab order of the teacher's, a scale and captions of the teacher's", state({
+      boxes: [box("case1", 10, 10), box("case2", 10, 100)], arrows: [arrow("fleche3", 300, 10)],
+      order: ["fleche3", "case2", "case1"], orderManual: true, scale: 5, outOf: 20,
+      pointsCaption: "{points} / {scale}", markCaption: "{mark} sur {outOf}" })],
+    ["no picture", { ...blankState(), title: "Sans schéma", boxes: [box("case1", 10, 10)] }],
+  ];
+  for (const [name, edited] of states) {
+    it(`${name}: reads back to the same file, which the loader takes`, () => {
+      const text = exerciseText(edited);
+      assert.deepEqual(tools.check(text), []);
+      const { state: opened, pictureMissing } = stateFromExercise(text);
+      assert.equal(pictureMissing, false);
+      assert.equal(exerciseText(opened), text);
+      // (The file tabs through the boxes first, then the arrows: so does the opened state.)
+      const kept = (order, ids) => order.filter((id) => ids.includes(id));
+      for (const ids of [edited.boxes.map((b) => b.id), edited.arrows.map((a) => a.id)])
+        assert.deepEqual(kept(tabOrder(opened), ids), kept(tabOrder(edited), ids));
+    });
+  }
+
+  it("names the elements as the pupil's screen reader will, in the tab order", () => {
+    const [, edited] = states[2];
+    const file = exerciseFromState(edited);
+    const spoken = Object.fromEntries(file.elements.map((e) => [e.name, e.spokenName]));
+    assert.deepEqual(file.tabOrder, ["case2", "case1", "fini", "fleche3"]);
+    assert.deepEqual(["case2", "case1", "fleche3"].map((id) => spoken[id]),
+      ["Réponse 1", "Réponse 2", "Flèche 1"]);
+    assert.deepEqual(["case2", "case1", "fleche3"].map((id) => spokenName(edited, id)),
+      ["Réponse 1", "Réponse 2", "Flèche 1"]);
+    assert.deepEqual(file.marking, { scale: 5, outOf: 20, highlight: "#C0FFC0",
+      pointsCaption: "{points} / {scale}", markCaption: "{mark} sur {outOf}" });
+  });
+
+  it("puts the button and the captions below everything, and carries every picture", () => {
+    const [, edited] = states[1];
+    const file = exerciseFromState(edited);
+    assert.deepEqual(file.window, { width: 408, height: 358, background: "#FFFFFF" });
+    const byName = Object.fromEntries(file.elements.map((e) => [e.name, e]));
+    assert.deepEqual(byName.fini.rect, [8, 314, 110, 34]);
+    assert.equal(byName.points.text, "score maxi : 5 points");
+    assert.deepEqual(file.pictures, ["schema.png", "fleche-gauche-40x40.svg",
+      "fleche-bas-droite-40x40.svg"]);
+    assert.deepEqual(Object.keys(file.pictureFiles), file.pictures);
+    assert.deepEqual(file.arrows[0].directions.map((d) => [d.keyword, d.description]),
+      [["gauche", "vers la gauche"], ["bas-droite", "vers le bas et la droite"]]);
+  });
+});
+
+describe("a leader line leaves its box from the side facing its end", () => {
+  const area = { x: 100, y: 100, w: 120, h: 34 };
+  for (const [where, end, start] of [
+    ["left", { x: 50, y: 40 }, [100, 117]],
+    ["right", { x: 300, y: 200 }, [220, 117]],
+    ["above", { x: 150, y: 20 }, [160, 100]],
+    ["below", { x: 150, y: 200 }, [160, 134]],
+    ["on it", { x: 150, y: 110 }, [160, 134]],
+  ])
+    it(where, () => assert.deepEqual(lineStart({ ...area, line: end }), start));
+});
+
+describe("an exercise file opened in the editor", () => {
+  it("the heart: its boxes and answers, its arrows by their descriptions, its own texts", () => {
+    const { state: opened, pictureMissing } = stateFromExercise(heart, heartPictures);
+    const file = JSON.parse(heart);
+    assert.equal(pictureMissing, false);
+    assert.equal(opened.title, "Légender un schéma");
+    assert.equal(opened.boxes.length, 9);
+    assert.equal(opened.arrows.length, 4);
+    assert.deepEqual(opened.boxes.map((b) => [b.full, b.half]),
+      opened.boxes.map((b) => file.boxes.find((key) => key.element === b.id))
+        .map((key) => [key.full, key.half]));
+    assert.ok(opened.boxes.every((b) => b.line !== null), "each box has its leader line");
+    // Up, down... as the editor's keywords, found by the directions' descriptions.
+    assert.deepEqual(opened.arrows.map((a) => [a.pair, a.initial, a.scoring]), [
+      [["haut", "bas"], "haut", "bas"],
+      [["gauche", "droite"], "gauche", "gauche"],
+      [["haut-droite", "bas-gauche"], "bas-gauche", "haut-droite"],
+      [["haut", "bas"], "haut", "haut"],
+    ]);
+    assert.equal(opened.extras.find((e) => e.role === "finishButton").text, "J'ai fini");
+    assert.equal(opened.scale, 14, "the heart's, not one point an element");
+    assert.equal(opened.nextNumber, 14);
+    // Saved again, the loader takes it, with the same answers in the same boxes.
+    const saved = exerciseText(opened);
+    assert.deepEqual(tools.check(saved), []);
+    const again = JSON.parse(saved);
+    assert.deepEqual(again.boxes.map((b) => [b.element, b.full, b.half]).sort(),
+      file.boxes.map((b) => [b.element, b.full, b.half]).sort());
+    assert.deepEqual(again.marking, file.marking);
+  });
+
+  it("says the picture is missing when the file neither carries nor finds it", () => {
+    const { state: opened, pictureMissing } = stateFromExercise(heart);
+    assert.equal(pictureMissing, true);
+    assert.equal(opened.picture, null);
+    assert.equal(opened.boxes.length, 9);
+  });
+
+  it("refuses a text that is not JSON", () => {
+    for (const text of ["", "{", "<html></html>", "{\"title\": \"x\",}"])
+      assert.throws(() => stateFromExercise(text), SyntaxError, JSON.stringify(text));
+  });
+
+  it("takes what it can of a faulty file", () => {
+    const { state: empty } = stateFromExercise("{}");
+    assert.deepEqual([empty.title, empty.boxes, empty.arrows, empty.lines, empty.outOf],
+      ["", [], [], [], 10]);
+    const { state: opened } = stateFromExercise(JSON.stringify({
+      elements: [
+        { name: "b", kind: "answerBox", rect: [10, 10, 100, 30] },
+        { name: "f", kind: "arrow", rect: [200, 10, 40, 40] },
+        { name: "g", kind: "arrow", rect: [300, 10, 40, 40] },
+      ],
+      arrows: [{ element: "g", directions: [{ keyword: "up", description: "vers le haut" },
+        { keyword: "x", description: "vers le bas et la gauche" }], initial: "x",
+      scoring: "up" }],
+      marking: { scale: 7 },
+    }));
+    assert.deepEqual(opened.boxes.map((b) => [b.id, b.full, b.half, b.line]),
+      [["b", [], [], null]]);
+    assert.deepEqual(opened.arrows.map((a) => [a.id, a.pair, a.initial, a.scoring]),
+      [["f", ["haut", "bas"], "haut", "haut"], ["g", ["haut", "bas-gauche"], "bas-gauche", "haut"]]);
+    assert.equal(opened.scale, 7);
+    assert.notDeepEqual(tools.check(exerciseText(opened)), [], "the faults stay for the checks");
+  });
+});
+
+describe("the editor's history", () => {
+  it("keeps each change once, tells the views, and goes back and forth", () => {
+    const store = createStore();
+    let told = 0;
+    store.listen(() => { told += 1; });
+    assert.deepEqual([store.canUndo, store.canRedo, store.unsaved], [false, false, false]);
+    store.commit();
+    assert.equal(told, 0, "nothing changed, nothing told");
+    store.state.title = "Un";
+    store.commit();
+    store.state.title = "Deux";
+    store.commit();
+    assert.equal(told, 2);
+    assert.deepEqual([store.canUndo, store.canRedo, store.unsaved], [true, false, true]);
+    store.travel(-1);
+    assert.equal(store.state.title, "Un");
+    store.travel(-1);
+    store.travel(-1);
+    assert.equal(store.state.title, "");
+    assert.equal(store.canUndo, false);
+    store.travel(1);
+    assert.equal(store.state.title, "Un");
+    // A change after going back drops what came after it.
+    store.state.title = "Trois";
+    store.commit();
+    assert.equal(store.canRedo, false);
+    store.markSaved();
+    assert.equal(store.unsaved, false);
+  });
+
+  it("forgets the chosen element when going back drops it, and when another exercise comes", () => {
+    const store = createStore();
+    store.state.boxes.push(box("case1", 10, 10));
+    store.commit();
+    store.select("case1");
+    assert.equal(store.selected, "case1");
+    store.travel(-1);
+    assert.equal(store.selected, null);
+    store.travel(1);
+    store.select("case1");
+    store.replace(stateFromExercise(heart).state);
+    assert.equal(store.selected, null);
+    assert.equal(store.state.boxes.length, 9);
+    store.travel(-1);
+    assert.equal(store.state.boxes.length, 1);
+  });
+
+  it("tabs in reading order, rows within half a box's height, until the teacher changes it", () => {
+    const edited = state({ boxes: [box("a", 200, 15), box("b", 10, 10), box("c", 10, 100)],
+      arrows: [arrow("d", 300, 20)] });
+    assert.deepEqual(tabOrder(edited), ["b", "a", "d", "c"]);
+    assert.deepEqual(tabOrder({ ...edited, order: ["c", "gone", "a"], orderManual: true }),
+      ["c", "a", "b", "d"]);
+  });
+});
