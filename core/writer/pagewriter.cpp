@@ -299,6 +299,8 @@ Written write_page(const PageParts &parts)
     // Every part without the whitespace around it.
     Parts filled = {
         {"TITLE", html_escaped(trimmed(exercise::utf8(exercise.title)))},
+        // What a search engine shows under the title: the instructions, on one line.
+        {"DESCRIPTION", replaced(markup.instructionsText, "\n", " ")},
         {"EXERCISE", exercise_block(trimmed(parts.exercise))},
         {"STYLE", std::string(trimmed(parts.style))},
         // In base64, as the style sheet's data: URL: the face is there for the first layout.

@@ -27,18 +27,20 @@
     image.setAttribute("href", `data:${image.dataset.type};base64,${bytes}`);
   }
 
-  // The page never scrolls: the window's size is the viewport's, read without laying the page
-  // out before its first frame.
+  // The page never scrolls: the window's size is the viewport's, which the root element fills.
+  // Its size comes from a resize observer, which hears it once the page is laid out and before
+  // that frame is painted, and again on every change: reading the viewport's size here would
+  // lay the page out an extra time before its first frame.
+  let viewport = null;
   function fit() {
-    const room = window.innerHeight - (notice.hidden ? 0 : notice.offsetHeight);
-    const scale = Math.min(window.innerWidth / width, room / height);
+    if (!viewport) return;
+    const room = viewport.height - (notice.hidden ? 0 : notice.offsetHeight);
+    const scale = Math.min(viewport.width / width, room / height);
     stage.style.transform = `scale(${scale})`;
     root.style.setProperty("--scale", scale);
     frame.style.width = Math.floor(width * scale) + "px";
     frame.style.height = Math.floor(height * scale) + "px";
   }
-  fit();
-  window.addEventListener("resize", fit);
 
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
@@ -52,8 +54,16 @@
     fit();
   };
   window.exerciseHooks?.started?.({ notify });
-  instructions.showModal();
-  ok.focus();
+  // The instructions open in the first frame too, once it is laid out: focusing their button
+  // sooner would lay the page out once more.
+  new ResizeObserver(([entry]) => {
+    const opening = !viewport;
+    viewport = entry.contentRect;
+    fit();
+    if (!opening) return;
+    instructions.showModal();
+    ok.focus();
+  }).observe(root);
 
   const boxes = exercise.boxes.map((box) => node(box.element));
   for (const box of boxes) {
@@ -69,12 +79,18 @@
   }
 
   // The rules come with the core, whose script follows this one: they are loaded while the
-  // pupil reads the instructions. A click before then waits for them.
-  const core = new Promise((resolve) => {
-    const load = () => resolve(createExerciseCore());
-    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", load);
-    else load();
-  }).then((module) => {
+  // pupil reads the instructions, once the page is parsed and its first frame is on screen, so
+  // that compiling them does not hold that frame back. A click before then waits for them. A
+  // page that gets no frame (a hidden tab, a hidden frame) loads them after a second.
+  const parsed = new Promise((resolve) => {
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", resolve);
+    else resolve();
+  });
+  const firstFrame = new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve));
+    setTimeout(resolve, 1000);
+  });
+  const core = Promise.all([parsed, firstFrame]).then(() => createExerciseCore()).then((module) => {
     module.setKey(exercise);
     performance.mark("rules-loaded");
     return module;

@@ -108,6 +108,7 @@ QList<ZipEntry> read_zip(const QByteArray &zip)
 const char *const kTemplate =
     R"x(<meta http-equiv="Content-Security-Policy" content="@CSP@">)x"
     "<title>@TITLE@</title><style>@STYLE@</style>"
+    R"x(<meta name="description" content="@DESCRIPTION@">)x"
     R"x(<script type="application/json" id="exercise">@EXERCISE@</script>)x"
     "<svg>@PICTURES@</svg><script>@CORE@</script>";
 
@@ -328,6 +329,8 @@ void TestPageWriter::page()
     QVERIFY2(written.ok(), written.error.c_str());
     const QByteArray page = qb(written.bytes);
     QVERIFY(page.contains("<title>&lt;A &amp; &#x27;B&#x27;&gt;</title><style>p{}</style>"));
+    // The instructions' lines, escaped, as one line.
+    QVERIFY(page.contains(R"(<meta name="description" content="Un &amp; deux trois">)"));
     QVERIFY(page.contains(R"(id="exercise">{"format": 1, "title": "\u003cA & 'B'>")"));
     QVERIFY(page.contains(
         R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g id="a-x"/></symbol></svg>)"));
