@@ -411,12 +411,15 @@ void TestPageWriter::pageRefused_data()
     QTest::addColumn<QByteArray>("pageTemplate");
     QTest::addColumn<int>("coreSize");
     QTest::addColumn<QByteArray>("error");
+    // The apostrophe as \047: moc reads a plain one as opening a character, and then loses its
+    // way in the raw strings further down.
     QTest::newRow("not JSON") << "{"_ba << QByteArray(kTemplate) << 0
-                              << "the exercise file is faulty: parse error at line 1, column 2: "
-                                 "syntax error while parsing object key - unexpected end of "
-                                 "input; expected string literal"_ba;
+                              << "the exercise file is faulty: le texte n\047est pas du JSON "
+                                 "correct à la ligne 1, colonne 2 (syntax error while parsing "
+                                 "object key - unexpected end of input; expected string "
+                                 "literal)"_ba;
     QTest::newRow("a fault") << exerciseText(R"("")", R"(["a.svg"])") << QByteArray(kTemplate) << 0
-                             << "the exercise file is faulty: title: empty"_ba;
+                             << "the exercise file is faulty: title : le texte est vide"_ba;
     QTest::newRow("a picture not given")
         << exerciseText(R"("T")", R"(["b.svg"])") << QByteArray(kTemplate) << 0
         << "the picture b.svg is not given"_ba;
