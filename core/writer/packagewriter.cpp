@@ -1,5 +1,6 @@
 #include "writer/packagewriter.h"
 
+#include "writer/html.h"
 #include "writer/pagewriter.h"
 #include "writer/sha256.h"
 #include "writer/zipwriter.h"
@@ -13,28 +14,6 @@ namespace writer {
 namespace {
 
 constexpr std::string_view kBlockStart = R"(<script type="application/json" id="exercise">)";
-
-// Text as XML writes it inside an element: & < > as references.
-std::string xml_escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // The href of every <file href="…"/> of the manifest, in its order.
 std::vector<std::string_view> listed_files(std::string_view manifest)
@@ -88,9 +67,9 @@ Written write_package(std::string_view page, const PackageParts &parts)
     Written title = page_title(page);
     if (!title.ok())
         return title;
-    const std::string manifest =
-        replaced(replaced(parts.manifestTemplate, "@TITLE@", xml_escaped(title.bytes)),
-                 "@IDENTIFIER@", package_identifier(title.bytes));
+    const std::string manifest = replaced(
+        replaced(parts.manifestTemplate, "@TITLE@", html_escaped(title.bytes, Quotes::Kept)),
+        "@IDENTIFIER@", package_identifier(title.bytes));
 
     // Where each file of the package comes from: the program and its pictures are
     // GPL-3.0-or-later (LICENSE); copyright says so, and carries the embedded font's licence.

@@ -2,6 +2,7 @@
 
 #include "model/exerciseloader.h"
 #include "model/textcodec.h"
+#include "writer/html.h"
 #include "writer/pagemarkup.h"
 #include "writer/sha256.h"
 
@@ -187,33 +188,6 @@ Written fill(std::string_view pageTemplate, const Parts &parts)
         out += pageTemplate[i++];
     }
     return written;
-}
-
-std::string html_escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#x27;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string exercise_block(std::string_view fileText)

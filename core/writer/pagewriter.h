@@ -48,9 +48,6 @@ Written write_page(const PageParts &parts);
 Written fill(std::string_view pageTemplate,
              const std::map<std::string, std::string, std::less<>> &parts);
 
-// Text as HTML writes it inside an element or an attribute: & < > " ' as references.
-std::string html_escaped(std::string_view text);
-
 // The text with every from replaced by to, left to right.
 std::string replaced(std::string_view text, std::string_view from, std::string_view to);
 

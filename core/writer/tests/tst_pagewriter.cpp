@@ -1,5 +1,6 @@
 #include "model/exerciseloader.h"
 #include "model/textcodec.h"
+#include "writer/html.h"
 #include "writer/packagewriter.h"
 #include "writer/pagemarkup.h"
 #include "writer/pagewriter.h"
@@ -27,6 +28,8 @@ private slots:
     void base64();
     void crc32_data();
     void crc32();
+    void escaped_data();
+    void escaped();
     void fill_data();
     void fill();
     void pictureSymbol_data();
@@ -225,6 +228,34 @@ void TestPageWriter::crc32()
     QFETCH(QByteArray, bytes);
     QFETCH(uint, crc);
     QCOMPARE(writer::crc32(sv(bytes)), crc);
+}
+
+// One escaper for the page, in elements and attributes, and the manifest, between its tags.
+void TestPageWriter::escaped_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("betweenTags");
+
+    QTest::newRow("plain") << "Le cœur"_ba
+                           << "Le cœur"_ba
+                           << "Le cœur"_ba;
+    QTest::newRow("markup") << "<b>&amp;</b>"_ba
+                            << "&lt;b&gt;&amp;amp;&lt;/b&gt;"_ba
+                            << "&lt;b&gt;&amp;amp;&lt;/b&gt;"_ba;
+    QTest::newRow("quotes") << R"x("aorte")x"_ba
+                            << "&quot;aorte&quot;"_ba
+                            << R"x("aorte")x"_ba;
+}
+
+void TestPageWriter::escaped()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, betweenTags);
+
+    QCOMPARE(qb(writer::html_escaped(text.toStdString())), html);
+    QCOMPARE(qb(writer::html_escaped(text.toStdString(), writer::Quotes::Kept)), betweenTags);
 }
 
 void TestPageWriter::fill_data()
