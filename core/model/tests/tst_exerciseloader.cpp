@@ -2,6 +2,7 @@
 // mark; a faulty one gives exactly the errors a teacher would read, and no exercise. Each faulty
 // file is the small exercise with one change, written as a JSON Patch (RFC 6902).
 #include "model/exerciseloader.h"
+#include "model/textcodec.h"
 #include "qtext.h"
 #include "rules/scoring.h"
 
@@ -119,6 +120,8 @@ private slots:
     void carriedPictures();
     void carriedPictureIsNotLookedForBesideIt();
     void everyFaultHasItsSentence();
+    void utf8Decoding_data();
+    void utf8Decoding();
 };
 
 void TestExerciseLoader::smallExerciseAsWritten()
@@ -681,6 +684,59 @@ void TestExerciseLoader::everyFaultHasItsSentence()
         QVERIFY(said.find('<' + std::to_string(blanks + 1) + '>') == std::string::npos);
     }
     QVERIFY(faults > int(exercise::Fault::ExerciseMissing));
+}
+
+void TestExerciseLoader::utf8Decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const QString bad = u"\uFFFD"_s;
+    QTest::newRow("ASCII") << "a/b"_ba << u"a/b"_s;
+    QTest::newRow("two bytes") << "c\xC5\x93ur"_ba << u"cœur"_s;
+    QTest::newRow("three bytes") << "\xE2\x86\x91"_ba << u"↑"_s;
+    QTest::newRow("four bytes") << "\xF0\x9F\xAB\x80"_ba << u"\U0001FAC0"_s;
+    QTest::newRow("the last code point") << "\xF4\x8F\xBF\xBF"_ba << u"\U0010FFFF"_s;
+    QTest::newRow("a byte order mark") << "\xEF\xBB\xBF"
+                                          "a"_ba
+                                       << u"\uFEFFa"_s;
+    QTest::newRow("U+FFFD itself") << "\xEF\xBF\xBD"_ba << bad;
+
+    QTest::newRow("overlong, two bytes") << "a\xC0\xAF"
+                                            "b"_ba
+                                         << u"a"_s + bad + u"b"_s;
+    QTest::newRow("overlong, three bytes") << "a\xE0\x80\xAF"
+                                              "b"_ba
+                                           << u"a"_s + bad + u"b"_s;
+    QTest::newRow("overlong, four bytes") << "a\xF0\x80\x80\xAF"
+                                             "b"_ba
+                                          << u"a"_s + bad + u"b"_s;
+    QTest::newRow("overlong NUL") << "\xC0\x80"_ba << bad;
+    QTest::newRow("a high surrogate") << "\xED\xA0\x80"_ba << bad;
+    QTest::newRow("a low surrogate") << "\xED\xBF\xBF"_ba << bad;
+    QTest::newRow("a surrogate pair in UTF-8") << "\xED\xA0\xBD\xED\xB8\x80"_ba << bad + bad;
+    QTest::newRow("past U+10FFFF") << "\xF4\x90\x80\x80"_ba << bad;
+    QTest::newRow("a lead past F4") << "\xF5\x80\x80\x80"_ba << bad;
+    QTest::newRow("bytes no UTF-8 has") << "\xFE\xFF"
+                                           "a"_ba
+                                        << bad + bad + u"a"_s;
+    QTest::newRow("a lone continuation byte") << "a\x80"
+                                                 "b"_ba
+                                              << u"a"_s + bad + u"b"_s;
+    QTest::newRow("a sequence cut short") << "\xE2\x86"
+                                             "a"_ba
+                                          << bad + u"a"_s;
+    QTest::newRow("a sequence cut by the end") << "a\xF0\x9F\xAB"_ba << u"a"_s + bad;
+    QTest::newRow("Latin-1") << "caf\xE9"_ba << u"caf"_s + bad;
+}
+
+// A malformed sequence becomes U+FFFD, never a character it was not, nor bytes read past.
+void TestExerciseLoader::utf8Decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QCOMPARE(qs(exercise::utf16(bytes.toStdString())), text);
 }
 
 QTEST_APPLESS_MAIN(TestExerciseLoader)
