@@ -88,7 +88,7 @@ std::optional<std::string> from_base64(std::string_view text)
 
 std::string to_base64(std::string_view bytes)
 {
-    static constexpr std::string_view kAlphabet =
+    static constexpr std::string_view Alphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
@@ -98,7 +98,7 @@ std::string to_base64(std::string_view bytes)
         for (std::size_t j = 0; j < 3; ++j)
             group = group << 8 | (j < count ? std::uint8_t(bytes[i + j]) : 0U);
         for (std::size_t j = 0; j < 4; ++j)
-            text += j <= count ? kAlphabet[(group >> (18 - 6 * j)) & 0x3F] : '=';
+            text += j <= count ? Alphabet[(group >> (18 - 6 * j)) & 0x3F] : '=';
     }
     return text;
 }

@@ -301,10 +301,10 @@ Written write_page(const PageParts &parts)
     Written page = fill(parts.pageTemplate, filled);
     if (content_policy(page.bytes) != policy)
         return {{}, "the policy's placeholder is inside a script or a style"};
-    if (page.bytes.size() > kPageLimit)
+    if (page.bytes.size() > PageLimit)
         return {{},
                 "the page would be " + std::to_string(page.bytes.size()) + " bytes, over the "
-                    + std::to_string(kPageLimit)
+                    + std::to_string(PageLimit)
                     + " a page may weigh (are its pictures drawings, not photographs?)"};
     return page;
 }

@@ -33,7 +33,7 @@ struct PageParts {
 
 // The heaviest page written: past it a page is more likely a mistake (a photograph where a
 // drawing was meant) than something a pupil's browser should load.
-inline constexpr std::size_t kPageLimit = std::size_t{20} * 1024 * 1024;
+inline constexpr std::size_t PageLimit = std::size_t{20} * 1024 * 1024;
 
 // The page: the template with its parts in place, the exercise's title as the page's, its
 // window's elements and instructions as markup (pagemarkup.h), the pictures beside the file as

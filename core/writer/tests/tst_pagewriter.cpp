@@ -458,7 +458,7 @@ void TestPageWriter::pageRefused_data()
         << exerciseText(R"("T")", R"(["a.svg"])") << "<script>@CSP@</script>"_ba << 0
         << "the policy's placeholder is inside a script or a style"_ba;
     QTest::newRow("over the limit")
-        << exerciseText(R"("T")", R"(["a.svg"])") << "@CORE@"_ba << int(writer::kPageLimit) + 1
+        << exerciseText(R"("T")", R"(["a.svg"])") << "@CORE@"_ba << int(writer::PageLimit) + 1
         << "the page would be 20971521 bytes, over the 20971520 a page may weigh (are its "
            "pictures drawings, not photographs?)"_ba;
 }
