@@ -1,7 +1,7 @@
 #include "writer/pagemarkup.h"
 
 #include "model/textcodec.h"
-#include "writer/pagewriter.h"
+#include "writer/html.h"
 
 #include <nlohmann/json.hpp>
 
