@@ -151,6 +151,7 @@ async function waitFor(page, name) {
     await page.waitForFunction((which) => typeof window.__stamps[which] === "number",
       { timeout: 60000 }, name);
   } catch (failure) {
+    if (failure.name !== "TimeoutError") throw failure;
     const seen = await page.evaluate(() => [document.getElementById("alert").textContent,
       document.getElementById("status").textContent]);
     throw new Error(`bench_editor.mjs: no "${name}" in a minute; the editor says ${seen}`);
