@@ -147,6 +147,12 @@
       points: result.points,
       mark: result.mark,
       pointsScale: exercise.marking.scale,
+      // What each element was given and earned, for a platform's report of the answers.
+      exercise,
+      answers: boxes.map((box) => box.value),
+      keywords: arrows.map((arrow) => arrow.keyword),
+      result,
+      normalise: rules.normalise,
     });
   }
   roleNode("finishButton").addEventListener("click", markExercise);
