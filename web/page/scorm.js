@@ -40,8 +40,8 @@
   // The marking is reported once a launch: J'ai fini pressed again sends nothing new.
   let reported = false;
 
-  // Any value as a text for a message, even one whose toString throws: a hostile or broken
-  // platform must not stop the exercise by what it throws or returns.
+  // Any value as a text, even one whose toString throws: nothing a platform throws or returns
+  // stops the exercise.
   function textOf(value) {
     try {
       return String(value);
@@ -124,9 +124,8 @@
     });
   }
 
-  // Each answer box and each arrow as cmi.interactions.n, in the exercise's tab order (boxes and
-  // arrows it leaves out follow, in the file's order): what the pupil gave, as the marking
-  // compared it, the right answer and what it earned.
+  // Each box and arrow as cmi.interactions.n, in the tab order (those it leaves out after, in the
+  // file's order): the answer as the marking compared it, the right one and what it earned.
   function interactions({ exercise, answers, keywords, result, normalise }) {
     const spoken = (name) => exercise.elements.find((element) => element.name === name)?.spokenName;
     const earned = (points) =>
