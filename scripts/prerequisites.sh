@@ -14,7 +14,7 @@ WEB_CORE_PACKAGES=(emscripten nodejs)            # the rules in WebAssembly, and
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix nsis wine wine64)
 # The browser page's font subset (WOFF2), and its tests' three engines (WebKit through selenium).
 WEB_PACKAGES=(fonttools python3-brotli fontconfig)
-WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver python3-selenium)
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver python3-selenium poppler-utils)
 
 install_missing_packages() {
     local missing=() package

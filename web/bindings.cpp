@@ -216,7 +216,8 @@ EMSCRIPTEN_KEEPALIVE void core_set_marking_text(int slot, const char16_t *text, 
         g_marking[std::size_t(slot)].assign(text_of(text, length));
 }
 
-// The marking of the texts set, as JSON: points, mark, fullyCorrect, pointsCaption, markCaption.
+// The marking of the texts set, as JSON: points, mark, fullyCorrect, boxPoints, arrowPoints,
+// elementPoints, pointsCaption, markCaption.
 EMSCRIPTEN_KEEPALIVE int core_mark()
 {
     if (!g_key)
@@ -236,6 +237,15 @@ EMSCRIPTEN_KEEPALIVE int core_mark()
     for (int box : marked.fullyCorrect)
         json.comma().number(box);
     json.raw(u"]");
+    // What each element earned and what a fully correct one earns, for the platform's report.
+    for (const auto &[name, earned] : {std::pair{u"boxPoints", &marked.boxPoints},
+                                       std::pair{u"arrowPoints", &marked.arrowPoints}}) {
+        json.key(name).raw(u"[");
+        for (const double points : *earned)
+            json.comma().number(points);
+        json.raw(u"]");
+    }
+    json.key(u"elementPoints").number(rules::ElementHalfPoints / 2.0);
     json.key(u"pointsCaption").text(marked.pointsCaption);
     json.key(u"markCaption").text(marked.markCaption);
     json.raw(u"}");

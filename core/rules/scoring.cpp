@@ -104,27 +104,32 @@ MarkingResult mark_exercise(const Scoring &scoring, std::span<const std::u16stri
     int halfPoints = 0;
 
     for (std::size_t arrow = 0; arrow < scoring.arrows.size(); ++arrow) {
-        if (is_correct(scoring.arrows[arrow], text_at(keywords, arrow)))
-            halfPoints += 2;
+        const int earned =
+            is_correct(scoring.arrows[arrow], text_at(keywords, arrow)) ? ElementHalfPoints : 0;
+        halfPoints += earned;
+        result.arrowPoints.push_back(earned / 2.0);
     }
 
     const std::size_t longest = longest_entry(scoring);
     for (std::size_t box = 0; box < scoring.boxes.size(); ++box) {
         const std::u16string_view raw = text_at(answers, box);
-        if (!could_match_an_entry(raw, longest))
-            continue;
+        int earned = 0;
         // The two lists of a box never share an entry, so one lookup answers both tests.
-        switch (classify(scoring.boxes[box], normalise(raw))) {
-        case Credit::Full:
-            halfPoints += 2;
-            result.fullyCorrect.push_back(int(box));
-            break;
-        case Credit::Half:
-            halfPoints += 1;
-            break;
-        case Credit::None:
-            break;
+        if (could_match_an_entry(raw, longest)) {
+            switch (classify(scoring.boxes[box], normalise(raw))) {
+            case Credit::Full:
+                earned = ElementHalfPoints;
+                result.fullyCorrect.push_back(int(box));
+                break;
+            case Credit::Half:
+                earned = 1;
+                break;
+            case Credit::None:
+                break;
+            }
         }
+        halfPoints += earned;
+        result.boxPoints.push_back(earned / 2.0);
     }
 
     const MarkingScheme &scheme = scoring.scheme;

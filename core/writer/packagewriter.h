@@ -10,7 +10,8 @@ namespace writer {
 // The texts a SCORM package carries beside its page.
 struct PackageParts {
     // web/scorm/imsmanifest.xml: the manifest, with @TITLE@ for the exercise's title and
-    // @IDENTIFIER@ for the package's identifier, listing the files below.
+    // @IDENTIFIER@ for the package's identifier (the organization's and the item's start with
+    // it), listing the files below.
     std::string_view manifestTemplate;
     std::string_view licence;   // LICENSE.txt (the project's LICENSE)
     std::string_view copyright; // copyright.txt (debian/copyright)

@@ -22,7 +22,8 @@ const editor = dirname(fileURLToPath(import.meta.url));
 const web = dirname(editor);
 const root = dirname(web);
 const me = basename(fileURLToPath(import.meta.url));
-const LIMIT = 256 * 1024;
+// The editor's budget: 256 KiB, and 8 more for printing worksheets and answer keys.
+const LIMIT = 264 * 1024;
 // The faces an exercise made in the editor can be written in: the heart's, and its wider sister.
 const FAMILIES = ["DejaVu Sans Condensed", "DejaVu Sans"];
 
@@ -126,7 +127,9 @@ const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").dige
 const toolsModule = withoutWasm(toolsPath);
 const toolsText = (toolsModule.before + toolsModule.after).replaceAll("</script", "<\\/script")
   .trim();
-const style = read(join(editor, "editor.css")).trim();
+// The editor's style, then that of its printed sheets (print.js).
+const style = ["editor.css", "print.css"].map((sheet) => read(join(editor, sheet)).trim())
+  .join("\n");
 const script = bundle("editor.js");
 const policy = [
   "default-src 'none'",

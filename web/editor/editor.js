@@ -3,9 +3,11 @@
 // inlined beside this script) and saves it. Nothing leaves the page but the files the teacher
 // saves. This module wires the others to the page.
 import { base64FromBytes, bytesFromBase64 } from "./bytes.js";
+import { exerciseFromState } from "./exercise-file.js";
 import { createOpening } from "./opening.js";
 import { createPanels } from "./panels.js";
 import { pictureUrl, readPicture } from "./picture.js";
+import { printSheet } from "./print.js";
 import { createSaving } from "./saving.js";
 import { createStage } from "./stage.js";
 import { blankState, createStore } from "./state.js";
@@ -69,6 +71,8 @@ document.addEventListener("drop", (event) => {
     choosePicture(file);
 });
 
+for (const [button, kind] of [["print-worksheet", "worksheet"], ["print-key", "key"]])
+  $(button).addEventListener("click", () => printSheet(exerciseFromState(store.state), kind));
 $("example").addEventListener("click", () => open(parts.heart, "le cœur", parts.heartPictures));
 $("new").addEventListener("click", () => {
   store.replace(blankState());

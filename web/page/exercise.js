@@ -41,6 +41,13 @@
     frame.style.width = Math.floor(width * scale) + "px";
     frame.style.height = Math.floor(height * scale) + "px";
   }
+  // Printed, the window fills one A4 sheet within 10 mm margins (277 x 190 mm, in CSS pixels),
+  // across the sheet when it is wider than tall.
+  const across = width > height;
+  const [sheetWidth, sheetHeight] = across ? [1046, 718] : [718, 1046];
+  root.style.setProperty("--print-scale", Math.min(sheetWidth / width, sheetHeight / height));
+  document.styleSheets[0].insertRule(
+    `@page { size: A4 ${across ? "landscape" : "portrait"}; margin: 10mm }`);
 
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
@@ -147,6 +154,12 @@
       points: result.points,
       mark: result.mark,
       pointsScale: exercise.marking.scale,
+      // What each element was given and earned, for a platform's report of the answers.
+      exercise,
+      answers: boxes.map((box) => box.value),
+      keywords: arrows.map((arrow) => arrow.keyword),
+      result,
+      normalise: rules.normalise,
     });
   }
   roleNode("finishButton").addEventListener("click", markExercise);

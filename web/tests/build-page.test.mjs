@@ -119,12 +119,25 @@ describe("writePackage", () => {
     manifestTemplate: readFileSync(join(web, "scorm", "imsmanifest.xml"), "utf8"),
     licence: "L", copyright: "C" };
   const identifier = (zip) => text(zip).match(/<manifest identifier="([^"]*)"/)[1];
+  // The manifest's, the organization's and the item's identifiers: a platform keeps a pupil's
+  // tracks against the item's.
+  const identifiers = (zip) => ["manifest", "organization", "item"].map((element) =>
+    text(zip).match(new RegExp(`<${element} identifier="([^"]*)"`))[1]);
 
-  it("gives each title its own identifier, and the same bytes again for the same page", () => {
+  it("gives each title its own identifiers, and the same bytes again for the same page", () => {
     const heart = tools.writePackage(page("Légender un schéma"), parts);
     const flower = tools.writePackage(page("Légender une fleur"), parts);
     assert.notEqual(identifier(heart), identifier(flower));
+    identifiers(heart).forEach((heartOne, n) => assert.notEqual(heartOne, identifiers(flower)[n]));
+    assert.equal(new Set([...identifiers(heart), ...identifiers(flower)]).size, 6);
     assert.deepEqual(tools.writePackage(page("Légender un schéma"), parts), heart);
+  });
+
+  it("keeps the identifiers of a new version of the same exercise", () => {
+    const first = tools.writePackage(page("Légender un schéma"), parts);
+    const newer = `<script type="application/json" id="exercise">${JSON.stringify(
+      { title: "Légender un schéma", marking: { scale: 20 } })}</script>`;
+    assert.deepEqual(identifiers(tools.writePackage(newer, parts)), identifiers(first));
   });
 
   it("writes the title as XML text", () => {

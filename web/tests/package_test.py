@@ -94,7 +94,14 @@ class Package(unittest.TestCase):
             self.assertEqual(package.namelist()[0], "imsmanifest.xml")
 
     def test_has_an_identifier_of_its_own(self):
-        self.assertRegex(self.manifest.get("identifier"), r"^fr\.legender\.schema\.[0-9a-f]{16}$")
+        identifier = self.manifest.get("identifier")
+        self.assertRegex(identifier, r"^fr\.legender\.schema\.[0-9a-f]{16}$")
+        # The organization and the item are the exercise's own too: a platform keeps tracks
+        # against the item's identifier.
+        organization = self.manifest.find(f"{tag('organizations')}/{tag('organization')}")
+        item = organization.find(tag("item"))
+        self.assertEqual(organization.get("identifier"), f"{identifier}.organization")
+        self.assertEqual(item.get("identifier"), f"{identifier}.exercise")
 
     def test_two_builds_give_the_same_bytes(self):
         exercise, tools, core = self.build

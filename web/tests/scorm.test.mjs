@@ -72,9 +72,12 @@ const hosts = {
       const refuse = { LMSGetLastError: () => "101", LMSGetErrorString: () => "General Exception",
         LMSGetDiagnostic: () => "" };
       const api = {};
+      // What a hostile platform throws: an object that cannot even be written as a text.
+      const unreadable = { toString() { throw unreadable; }, valueOf() { throw unreadable; } };
+      const fault = ${JSON.stringify(query.get("fault"))};
       for (const name of apiNames) {
-        api[name] = ${JSON.stringify(query.get("fault"))} === "throw"
-          ? () => { throw new Error("the platform is down"); }
+        api[name] = fault === "throw" ? () => { throw new Error("the platform is down"); }
+          : fault === "hostile" ? () => { throw unreadable; }
           : refuse[name] ?? (() => "false");
       }
       window.API = record(api, apiNames);
@@ -190,6 +193,45 @@ const asked = [
   ["LMSGetValue", "cmi.core.lesson_status"],
 ];
 const startedUngraded = [["LMSSetValue", "cmi.core.lesson_status", "incomplete"], ["LMSCommit", ""]];
+// The heart's thirteen answers after the marking case, in its tab order, as the platform's report
+// shows them: the response as the marking compared it (upper-cased, its end spaces gone), the
+// first full answer or the right direction, and what it earned out of 1.
+const heartInteractions = [
+  ["Reponse_1", "fill-in", "VEINE CAVE", "VEINE CAVE", "correct"],
+  ["Reponse_2", "fill-in", "ARTÈRE", "ARTERE PULMONAIRE", "0.5"],
+  ["Reponse_3", "fill-in", "", "OREILLETTE DROITE", "wrong"],
+  ["Reponse_4", "fill-in", "", "VENTRICULE DROIT", "wrong"],
+  ["Reponse_5", "fill-in", "", "MYOCARDE", "wrong"],
+  ["Reponse_6", "fill-in", "", "VENTRICULE GAUCHE", "wrong"],
+  ["Reponse_7", "fill-in", "", "OREILLETTE GAUCHE", "wrong"],
+  ["Reponse_8", "fill-in", "AORTE", "ARTÈRE AORTE", "correct"],
+  ["Reponse_9", "fill-in", "", "VEINES PULMONAIRES", "wrong"],
+  ["Fleche_1", "choice", "down", "down", "correct"],
+  ["Fleche_2", "choice", "left", "left", "correct"],
+  ["Fleche_3", "choice", "down2", "up2", "wrong"],
+  ["Fleche_4", "choice", "up", "up", "correct"],
+];
+const interactionCalls = (table) => table.flatMap(([id, type, response, pattern, result], n) =>
+  [["id", id], ["type", type], ["weighting", "1"], ["student_response", response],
+   ["correct_responses.0.pattern", pattern], ["result", result]]
+    .map(([field, value]) => ["LMSSetValue", `cmi.interactions.${n}.${field}`, value]));
+// What the runtime keeps of them (its write-only values read as its own export does).
+const storedInteractions = (page) => page.evaluate(() =>
+  window.API.cmi.interactions.childArray.map((interaction) => {
+    interaction.jsonString = true;
+    const { id, type, weighting, student_response: response, result, correct_responses: right } =
+      JSON.parse(JSON.stringify(interaction));
+    return [id, type, weighting, response, right?.["0"]?.pattern, result];
+  }));
+const marks = [
+  ["LMSSetValue", "cmi.core.score.raw", markedPoints],
+  ["LMSSetValue", "cmi.core.score.min", "0"],
+  ["LMSSetValue", "cmi.core.score.max", "14"],
+  ["LMSSetValue", "cmi.core.lesson_status", "completed"],
+  ...interactionCalls(heartInteractions),
+  ["LMSSetValue", "cmi.core.session_time", "TIME"],
+  ["LMSCommit", ""],
+];
 const finished = [["LMSSetValue", "cmi.core.session_time", "TIME"], ["LMSFinish", ""]];
 const review = "Révision : cette tentative n'est pas notée";
 const instructions = cases.instructions.join("\n");
@@ -269,20 +311,17 @@ describe(`${engine}: the package's page inside a SCORM 1.2 platform (scorm-again
       const exercise = await show.open(page);
       await runExercise(exercise.input, exercise.context);
 
+      // J'ai fini pressed again, once marked: nothing new is sent.
+      await clickCentre(exercise.input, await find(exercise.context, "J'ai fini", "button"));
       const marked = exchanges(await calls(page));
-      assert.deepEqual(shown(marked), [
-        ...asked,
-        ...startedUngraded,
-        ["LMSSetValue", "cmi.core.score.raw", markedPoints],
-        ["LMSSetValue", "cmi.core.score.min", "0"],
-        ["LMSSetValue", "cmi.core.score.max", "14"],
-        ["LMSSetValue", "cmi.core.lesson_status", "completed"],
-        ["LMSSetValue", "cmi.core.session_time", "TIME"],
-        ["LMSCommit", ""],
-      ]);
+      assert.deepEqual(shown(marked), [...asked, ...startedUngraded, ...marks]);
       for (const call of marked) {
-        if (call.name !== "LMSGetValue") assert.equal(call.result, "true", `${call.name} succeeded`);
+        if (call.name !== "LMSGetValue") {
+          assert.equal(call.result, "true", `${shown([call])} succeeded`);
+        }
       }
+      assert.deepEqual(await storedInteractions(page), heartInteractions.map(
+        ([id, type, response, pattern, result]) => [id, type, "1", response, pattern, result]));
       assert.deepEqual(await notice(exercise.context), { shown: "", described: instructions });
 
       await exercise.leave();
@@ -335,30 +374,78 @@ describe(`${engine}: an attempt the platform does not grade, and one left before
 
   // A finished attempt reopened for review, as Moodle does by default, or a platform that lets
   // the pupil browse: the exercise works in full, for practice, and the grade stays.
+  // (Moodle's Preview is the browse mode, with no credit.)
+  const preview = "Aperçu : cette tentative n'est pas notée";
+  const readStatus = ["LMSGetValue", "cmi.core.lesson_status"];
   const ungraded = {
-    "reviewed with no credit": { lesson_mode: "review", credit: "no-credit" },
-    "browsed": { lesson_mode: "browse", credit: "credit" },
-    "with no credit": { lesson_mode: "normal", credit: "no-credit" },
+    "reviewed with no credit": {
+      settings: { lesson_mode: "review", credit: "no-credit" }, line: review, asked: asked.slice(0, 2) },
+    "browsed after a finished attempt": {
+      settings: { lesson_mode: "browse", credit: "no-credit" }, line: preview,
+      asked: [...asked.slice(0, 2), readStatus] },
+    "with no credit": {
+      settings: { lesson_mode: "normal", credit: "no-credit" }, line: review, asked: asked.slice(0, 3) },
   };
-  for (const [how, settings] of Object.entries(ungraded)) {
-    it(`${how}: says so, sends no score and no status, and keeps the grade`, async () => {
+  for (const [how, { settings, line, asked: expected }] of Object.entries(ungraded)) {
+    it(`${how}: says so, sends no score, no status and no answer, and keeps the grade`, async () => {
       const { page, messages, handle, context } =
         await open({ ...settings, lesson_status: "completed", raw: "5.5" });
       await find(context, "CONSIGNES", "dialog");
-      assert.deepEqual(await notice(context), { shown: review, described: `${instructions} ${review}` });
+      assert.deepEqual(await notice(context), { shown: line, described: `${instructions} ${line}` });
       await runExercise(page, context);
       await leave(page, handle);
       await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
-      const sent = shown(exchanges(await calls(page)));
-      assert.deepEqual(sent, [
-        ...asked.slice(0, settings.lesson_mode === "normal" ? 3 : 2),
-        ["LMSFinish", ""],
-      ]);
+      assert.deepEqual(shown(exchanges(await calls(page))), [...expected, ["LMSFinish", ""]]);
       assert.deepEqual(await recorded(page), { lesson_status: "completed", raw: "5.5" });
+      assert.deepEqual(await storedInteractions(page), []);
       assert.deepEqual(messages, []);
       await page.close();
     });
   }
+
+  // Moodle's Preview of an attempt not yet made: left "not attempted", Moodle would close it as
+  // completed and graded 0, and the pupil's real attempt would then open for review.
+  it("previewed (browse mode) before any attempt: browsed at once, no score and no answer", async () => {
+    const { page, messages, handle, context } =
+      await open({ lesson_mode: "browse", credit: "no-credit", lesson_status: "not attempted" });
+    await find(context, "CONSIGNES", "dialog");
+    assert.deepEqual(await notice(context), { shown: preview, described: `${instructions} ${preview}` });
+    await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSCommit"));
+    assert.deepEqual(await recorded(page), { lesson_status: "browsed", raw: "" });
+    await runExercise(page, context);
+    await leave(page, handle);
+    await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSFinish"));
+    assert.deepEqual(shown(exchanges(await calls(page))), [
+      ...asked.slice(0, 2), readStatus,
+      ["LMSSetValue", "cmi.core.lesson_status", "browsed"], ["LMSCommit", ""], ["LMSFinish", ""],
+    ]);
+    assert.deepEqual(await recorded(page), { lesson_status: "browsed", raw: "" });
+    assert.deepEqual(await storedInteractions(page), []);
+    assert.deepEqual(messages, []);
+    await page.close();
+  });
+
+  // A pasted page of text: the response is cut to SCORM 1.2's 255 characters, before a character
+  // written as two UTF-16 units rather than through it, and the commit still succeeds.
+  it("a 1 MiB paste in Réponse 1: its response cut cleanly to 255 characters, all saved", async () => {
+    const { page, messages, context } = await open({});
+    await clickCentre(page, await find(context, "OK", "button"));
+    await clickCentre(page, await find(context, "Réponse 1", "textbox"));
+    const pasted = `${"a".repeat(254)}\u{1F600}${"b".repeat(1024 * 1024)}`;
+    await context.evaluate((text) => document.execCommand("insertText", false, text), pasted);
+    await clickCentre(page, await find(context, "J'ai fini", "button"));
+    await page.waitForFunction(() => window.calls.some(({ name }) => name === "LMSCommit"
+      && window.calls.some((call) => call.values[0] === "cmi.core.score.raw")));
+    const all = await calls(page);
+    const response = all.find(({ values }) => values[0] === "cmi.interactions.0.student_response");
+    assert.deepEqual(response.values, ["cmi.interactions.0.student_response", "A".repeat(254)]);
+    for (const call of all.filter(({ name }) => /Set|Commit/.test(name))) {
+      assert.equal(call.result, "true", shown([call]).join(" "));
+    }
+    assert.equal((await storedInteractions(page))[0][3], "A".repeat(254));
+    assert.deepEqual(messages, []);
+    await page.close();
+  });
 
   it("left before J'ai fini: incomplete from the start, never completed, with its time", async () => {
     const { page, messages, handle, context } = await open({});
@@ -427,11 +514,22 @@ describe(`${engine}: a platform that fails leaves the exercise working, with con
   const opened = serverAndBrowser();
 
   const faults = {
-    false: (call) => new RegExp(`^SCORM platform: ${call} returned "false": error 101, General Exception$`),
-    throw: (call) => new RegExp(`^SCORM platform: ${call} failed: Error: the platform is down$`),
+    false: {
+      how: 'returns "false"',
+      warning: (call) => new RegExp(`^SCORM platform: ${call} returned "false": error 101, General Exception$`),
+    },
+    throw: {
+      how: "throws",
+      warning: (call) => new RegExp(`^SCORM platform: ${call} failed: Error: the platform is down$`),
+    },
+    // An object whose toString throws: the message about it cannot be built from it.
+    hostile: {
+      how: "throws what cannot be written",
+      warning: (call) => new RegExp(`^SCORM platform: ${call} failed: \\(a value that cannot be shown\\)$`),
+    },
   };
-  for (const [fault, warning] of Object.entries(faults)) {
-    it(`when every call ${fault === "throw" ? "throws" : 'returns "false"'}`, async () => {
+  for (const [fault, { how, warning }] of Object.entries(faults)) {
+    it(`when every call ${how}`, async () => {
       const page = await opened.browser.newPage();
       const messages = listen(page);
       await page.setViewport({ width: 1280, height: 800 });
@@ -445,12 +543,14 @@ describe(`${engine}: a platform that fails leaves the exercise working, with con
       const time = '"@TIME@"';
       const expected = [
         'LMSInitialize("")',
-        ...(fault === "throw" ? ["lesson_mode", "credit", "lesson_status"]
+        ...(fault !== "false" ? ["lesson_mode", "credit", "lesson_status"]
           .map((name) => `LMSGetValue("cmi.core.${name}")`) : []),
         `LMSSetValue("cmi.core.score.raw", "${markedPoints}")`,
         'LMSSetValue("cmi.core.score.min", "0")',
         'LMSSetValue("cmi.core.score.max", "14")',
         'LMSSetValue("cmi.core.lesson_status", "completed")',
+        ...interactionCalls(heartInteractions).map(([name, ...values]) =>
+          `${name}(${values.map((value) => JSON.stringify(value)).join(", ")})`),
         `LMSSetValue("cmi.core.session_time", ${time})`,
         'LMSCommit("")',
         `LMSSetValue("cmi.core.session_time", ${time})`,

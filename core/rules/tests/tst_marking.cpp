@@ -116,6 +116,7 @@ private slots:
     void numberText();
     void halfAnswerLeavesBoxUncoloured();
     void markingTwiceGivesTheSameResult();
+    void eachElementsPoints();
 };
 
 void TestMarking::wholeExercise_data()
@@ -253,6 +254,28 @@ void TestMarking::markingTwiceGivesTheSameResult()
     QCOMPARE(second.markCaption, first.markCaption);
     QCOMPARE(second.fullyCorrect, first.fullyCorrect);
     QCOMPARE(first.pointsCaption, u"11 points sur 14"_s);
+}
+
+// What each box and arrow earned, as a platform's report shows it: a full answer or the right
+// direction 1, a half answer 0.5, anything else (a huge paste among them) 0; they add up to the
+// points.
+void TestMarking::eachElementsPoints()
+{
+    Answers answers{u"veine cave"_s, u"artère"_s, u"aorte"_s, QString(100000, u'a'),
+                    u"  MYOCARDE  "_s};
+    const Keywords keywords{u"down"_s, u"right"_s, u"down2"_s, u"up"_s};
+    std::array<std::u16string_view, BoxCount> answerViews;
+    for (std::size_t box = 0; box < answers.size(); ++box)
+        answerViews[box] = view(answers[box]);
+    std::array<std::u16string_view, ArrowCount> keywordViews;
+    for (std::size_t arrow = 0; arrow < keywords.size(); ++arrow)
+        keywordViews[arrow] = view(keywords[arrow]);
+    const rules::MarkingResult result =
+        rules::mark_exercise(heart_key(), answerViews, keywordViews, u",");
+    QCOMPARE(result.boxPoints, (std::vector<double>{1, 0.5, 0, 0, 1, 0, 0, 0, 0}));
+    QCOMPARE(result.arrowPoints, (std::vector<double>{1, 0, 0, 1}));
+    QCOMPARE(result.points, 4.5);
+    QCOMPARE(rules::ElementHalfPoints / 2.0, 1.0);
 }
 
 QTEST_APPLESS_MAIN(TestMarking)
