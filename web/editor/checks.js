@@ -96,8 +96,8 @@ export function findFaults(state, tools) {
 export function findRemarks(state) {
   return state.arrows.filter((arrow) => arrow.pair[0] !== arrow.pair[1]
     && arrow.initial === arrow.scoring)
-    .map((arrow) => [`${spokenName(state, arrow.id)} commence dans sa bonne direction : l'élève `
-      + "qui ne la tourne pas a son point (à laisser ainsi si c'est voulu).", arrow.id]);
+    .map((arrow) => [`${spokenName(state, arrow.id)} commence dans sa bonne direction `
+      + "(à laisser si c'est voulu).", arrow.id]);
 }
 
 // The spellings to offer beside a box's answers, each [spelling, which list it goes in, whether

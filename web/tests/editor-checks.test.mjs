@@ -106,7 +106,7 @@ describe("remarks, which are no faults", () => {
     const edited = state({ boxes: [box("case1", 10, 10)],
       arrows: [arrow("fleche2", 300, 10, { scoring: "haut" })] });
     assert.deepEqual(findFaults(edited, tools), []);
-    assert.deepEqual(findRemarks(edited).map(([text, target]) => [text.split(" :")[0], target]),
+    assert.deepEqual(findRemarks(edited).map(([text, target]) => [text.split(" (")[0], target]),
       [["Flèche 1 commence dans sa bonne direction", "fleche2"]]);
   });
 });

@@ -573,8 +573,7 @@ describe(`${engine}: the teacher's editor`, () => {
     ]);
     // The arrow that starts the right way is a remark, not a fault.
     assert.deepEqual(await page.$$eval("#remarks li", (items) => items.map((item) => item.textContent)),
-      ["Flèche 1 commence dans sa bonne direction : l'élève qui ne la tourne pas a son point "
-        + "(à laisser ainsi si c'est voulu)."]);
+      ["Flèche 1 commence dans sa bonne direction (à laisser si c'est voulu)."]);
     await page.click("#faults li:nth-child(5) button");
     assert.equal(await text(page, "#item-legend"), "Réponse 3");
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "Réponse 3");
