@@ -40,9 +40,8 @@ export function targetOfPlace(state, place) {
 export const targetName = (state, target) =>
   (findElement(state, target) ? spokenName(state, target) : FIELDS[target]);
 
-// A place in the file, as the loader's faults begin: "boxes[5].full", "marking.scale".
-const PLACE = new RegExp("^(?:boxes|arrows|elements|marking|title|instructions|window|font|"
-  + "lineWidth|pictures|pictureFiles|tabOrder|format)(?:\\[\\d+\\]|\\.[A-Za-z]+)*(?=\\s?:)");
+// A place in the file, as the loader's faults begin: "boxes[5].full", "marking.scale", "title".
+const PLACE = /^(?:[a-z]+(?:\[\d+\]|\.[A-Za-z]+)+|title|format|window|tabOrder)(?=\s?:)/;
 
 // The faults found, each [what the teacher reads, the element at fault: a box's or arrow's id,
 // a field of FIELDS, or null]: the editor's own checks first, then those of the exercise

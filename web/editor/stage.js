@@ -124,7 +124,7 @@ export function createStage({ store, stage, caption, zoom, pictureUrl }) {
       focusChosen();
     caption.textContent = (selected ? `Choisi : ${name(state, selected)}`
       : "Aucun élément choisi") + (scale === 1 ? "" : ` (zoom ${Math.round(scale * 100)} %)`)
-      + (reordered ? " ; l'ordre de tabulation, et donc les numéros, ont changé." : "");
+      + (reordered ? " ; numéros changés : ordre de tabulation." : "");
   }
   const focusChosen = () =>
     (store.selected && stage.querySelector(`[data-id="${CSS.escape(store.selected)}"]`) || stage)
@@ -189,6 +189,14 @@ export function createStage({ store, stage, caption, zoom, pictureUrl }) {
   };
   stage.addEventListener("pointerup", endDrag);
   stage.addEventListener("pointercancel", endDrag);
+
+  // Enter on the chosen element takes the keyboard to its answers, or its directions.
+  stage.addEventListener("keydown", (event) => {
+    if (event.key !== "Enter" || !store.selected || event.target === stage)
+      return;
+    event.preventDefault();
+    document.getElementById(isBox(store.state, store.selected) ? "full" : "arrow-first").focus();
+  });
 
   // The arrow keys move the chosen element, by 10 pixels with Shift; with Alt they resize it.
   const STEPS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };

@@ -62,19 +62,16 @@ export function lineStart(box) {
 const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 
 // A place for a new element of that size that covers no other: the first free one going down
-// the drawing's columns from its top left corner, else beside the last one.
+// the drawing's columns from its top left corner, else that corner.
 export function freePlace(state, w, h) {
   const area = drawingArea(state);
   const all = [...state.boxes, ...state.arrows];
-  for (let x = area.x + 10; x + w <= area.x + area.w; x += w + 10)
-    for (let y = area.y + 10; y + h <= area.y + area.h; y += h + 10) {
-      const spot = { x, y, w, h };
-      if (!all.some((other) => overlaps(spot, other)))
-        return spot;
-    }
-  const n = all.length;
-  return { x: area.x + 10 + (n % 5) * 20, y: area.y + 10 + n * 12 % Math.max(area.h - h - 10, 1),
-    w, h };
+  const corner = { x: area.x + 10, y: area.y + 10, w, h };
+  for (let x = corner.x; x + w <= area.x + area.w; x += w + 10)
+    for (let y = corner.y; y + h <= area.y + area.h; y += h + 10)
+      if (!all.some((other) => overlaps({ x, y, w, h }, other)))
+        return { x, y, w, h };
+  return corner;
 }
 
 // A point held within the drawing area.

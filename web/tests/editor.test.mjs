@@ -801,7 +801,11 @@ describe(`${engine}: the teacher's editor`, () => {
     await page.mouse.up();
     assert.equal(await page.$eval("#stage [data-id=\"case1\"]", (node) => node.getAttribute("aria-label")),
       "Réponse 2");
-    assert.match(await text(page, "#selected-name"), /l'ordre de tabulation, et donc les numéros, ont changé/);
+    assert.match(await text(page, "#selected-name"), /numéros changés : ordre de tabulation/);
+    // Enter on a box takes the keyboard to its answers.
+    await page.$eval("#stage [data-id=\"case1\"]", (node) => node.focus());
+    await page.keyboard.press("Enter");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "full");
     await page.screenshot({ path: join(screenshots, `editor-${engine}-1366-comfort.png`) });
     assert.deepEqual(page.errors, []);
     await page.close();
