@@ -161,10 +161,11 @@ export function createPanels({ store, tools, stage }) {
     store.commit();
     stage.focus();
   }
-  function addBox(fields = { full: [], half: [], variants: [] }, w = 120, h = 34) {
-    const spot = freePlace(store.state, w, h);
-    const box = { id: `case${store.state.nextNumber++}`, ...spot, line: null,
-      ...JSON.parse(JSON.stringify(fields)), ...spot };
+  // A new box, blank or with the answers and size of another (a box or a copy of one).
+  function addBox(from = { w: 120, h: 34, full: [], half: [], variants: [] }) {
+    const { full, half, variants, w, h } = JSON.parse(JSON.stringify(from));
+    const box = { id: `case${store.state.nextNumber++}`, ...freePlace(store.state, w, h), full,
+      half, variants };
     box.line = newLineEnd(store.state, box);
     add(box, store.state.boxes);
   }
@@ -189,25 +190,22 @@ export function createPanels({ store, tools, stage }) {
   // On the stage: Delete removes the chosen element, Ctrl+D makes a copy of a box beside it
   // (its answers with it), Ctrl+C and Ctrl+V copy one and paste it.
   let copied = null;
-  const copyOf = (box) => ({ full: box.full, half: box.half, variants: box.variants,
-    w: box.w, h: box.h });
   $("stage").addEventListener("keydown", (event) => {
     const element = chosen();
     const key = event.key.toLowerCase();
     const control = event.ctrlKey || event.metaKey;
+    const box = element && isBox(store.state, element.id);
     if (event.key === "Delete" && element) {
       event.preventDefault();
       remove();
-    } else if (control && key === "d" && element && isBox(store.state, element.id)) {
+    } else if (control && key === "d" && box) {
       event.preventDefault();
-      const { w, h, ...fields } = copyOf(element);
-      addBox(fields, w, h);
-    } else if (control && key === "c" && element && isBox(store.state, element.id)) {
-      copied = copyOf(element);
+      addBox(element);
+    } else if (control && key === "c" && box) {
+      copied = JSON.parse(JSON.stringify(element));
     } else if (control && key === "v" && copied) {
       event.preventDefault();
-      const { w, h, ...fields } = copied;
-      addBox(fields, w, h);
+      addBox(copied);
     }
   });
 

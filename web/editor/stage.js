@@ -44,8 +44,8 @@ export function createStage({ store, stage, caption, zoom, pictureUrl }) {
   function zoomFor(width, height) {
     if (zoom.value !== "fit")
       return Number(zoom.value);
-    const room = stage.getBoundingClientRect();
-    const high = Math.max(200, window.innerHeight - room.top - 40);
+    // (From the stage's place in the page, not on the screen: a scrolled page keeps the zoom.)
+    const high = Math.max(200, innerHeight - stage.getBoundingClientRect().top - scrollY - 80);
     return Math.min(1, (stage.clientWidth || width) / width, high / height);
   }
 

@@ -648,6 +648,9 @@ describe(`${engine}: the teacher's editor`, () => {
     await page.click("#line-on");
     await page.click("#line-on");
     assert.deepEqual(await numbers(page, "line-x", "line-y"), [640, 317]);
+    // The panels scroll on their own: the page, and so the drawing's zoom, stay put.
+    assert.ok(await page.evaluate(() => document.documentElement.scrollHeight <= innerHeight),
+      "the page scrolls");
     await page.screenshot({ path: join(screenshots, `editor-${engine}-1366-edge.png`) });
 
     // An end typed off the picture, and a scale the file refuses: each fault once, linked to
