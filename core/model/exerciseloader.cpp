@@ -677,6 +677,11 @@ private:
             const auto word = std::find_if(Words.begin(), Words.end(), [&](std::u16string_view w) {
                 return rest.starts_with(w);
             });
+            if (const std::size_t choice = rules::choice_length(rest);
+                word == Words.end() && choice) {
+                at += choice - 1;
+                continue;
+            }
             if (word == Words.end()) {
                 error(where, Fault::UnknownBrace);
                 return {};

@@ -72,6 +72,19 @@ double mark_out_of(const MarkingScheme &scheme, double points)
     return std::floor(points * scheme.outOf / scheme.scale * 100.0) / 100.0;
 }
 
+std::size_t choice_length(std::u16string_view text)
+{
+    if (!text.starts_with(u'{'))
+        return 0;
+    const std::size_t bar = text.find_first_of(u"{}|", 1);
+    if (bar == std::u16string_view::npos || text[bar] != u'|')
+        return 0;
+    const std::size_t end = text.find_first_of(u"{}|", bar + 1);
+    if (end == std::u16string_view::npos || text[end] != u'}')
+        return 0;
+    return end + 1;
+}
+
 std::u16string caption(std::u16string_view wording, const MarkingScheme &scheme, double points,
                        double mark, std::u16string_view decimalSeparator)
 {
@@ -87,6 +100,14 @@ std::u16string caption(std::u16string_view wording, const MarkingScheme &scheme,
                 return wording.substr(at).starts_with(entry.first);
             });
         if (number == std::end(numbers)) {
+            // Below 2 points, French says "1,5 point"; from 2 on, "2 points".
+            if (const std::size_t length = choice_length(wording.substr(at))) {
+                const std::u16string_view choice = wording.substr(at + 1, length - 2);
+                const std::size_t bar = choice.find(u'|');
+                text += points < 2 ? choice.substr(0, bar) : choice.substr(bar + 1);
+                at += length;
+                continue;
+            }
             text += wording[at++];
             continue;
         }

@@ -32,7 +32,9 @@ struct ArrowKey {
     std::size_t scoring = 0; // the direction that earns the arrow's point
 };
 
-// The captions' wording holds {points}, {scale}, {mark} and {outOf} where those numbers go.
+// The captions' wording holds {points}, {scale}, {mark} and {outOf} where those numbers go, and
+// may hold a choice {one|many}: its first text below 2 points, its second from 2 points on
+// ("{points} {point|points}" reads "1,5 point", "2 points").
 struct MarkingScheme {
     int scale = 0;
     int outOf = 0;
@@ -71,8 +73,12 @@ bool is_correct(const ArrowKey &arrow, std::u16string_view keyword);
 // floor(points * outOf / scale * 100) / 100, in double precision.
 double mark_out_of(const MarkingScheme &scheme, double points);
 
-// The wording with its {points}, {scale}, {mark} and {outOf} replaced by the numbers' texts;
-// anything else between braces stays as it is.
+// The length of the choice {one|many} that text starts with (neither part holding a brace or a
+// bar), or 0 when it starts with none.
+std::size_t choice_length(std::u16string_view text);
+
+// The wording with its {points}, {scale}, {mark} and {outOf} replaced by the numbers' texts and
+// its choices by the text the points choose; anything else between braces stays as it is.
 std::u16string caption(std::u16string_view wording, const MarkingScheme &scheme, double points,
                        double mark, std::u16string_view decimalSeparator);
 

@@ -36,11 +36,14 @@ function warn(text) {
 }
 
 const store = createStore();
-const stage = createStage({ store, stage: $("stage"), caption: $("selected-name"),
+const stage = createStage({ store, stage: $("stage"), caption: $("selected-name"), zoom: $("zoom"),
   pictureUrl: (picture) => pictureUrl(tools, picture) });
 const { showFaults } = createPanels({ store, tools, stage });
 createSaving({ store, tools, parts, coreScript, showFaults, say, warn });
-const { open } = createOpening({ store, tools, say, warn });
+// Whether the work in hand may be replaced: saved, or the teacher says so.
+const mayReplace = () => !store.unsaved
+  || window.confirm("Les changements non enregistrés seront perdus. Continuer ?");
+const { open } = createOpening({ store, tools, say, warn, mayReplace });
 
 async function choosePicture(file) {
   const { picture, refusal } = await readPicture(file, tools);
@@ -75,7 +78,10 @@ for (const [button, kind] of [["print-worksheet", "worksheet"], ["print-key", "k
   $(button).addEventListener("click", () => printSheet(exerciseFromState(store.state), kind));
 $("example").addEventListener("click", () => open(parts.heart, "le cœur", parts.heartPictures));
 $("new").addEventListener("click", () => {
+  if (!mayReplace())
+    return;
   store.replace(blankState());
+  store.markSaved();
   say("Nouvel exercice.");
 });
 $("undo").addEventListener("click", () => store.travel(-1));

@@ -4,6 +4,10 @@ import { DIRECTIONS, arrowPictureName, arrowSvg, describeDirection } from "./arr
 import { base64FromText } from "./bytes.js";
 import { blankState, drawingArea, findElement, isBox, lineStart, tabOrder } from "./state.js";
 
+// What the points caption shows before the marking: the most the pupil can get.
+const bestText = (scale) => `score maxi : ${scale} ${scale < 2 ? "point" : "points"}`;
+const BEST_TEXT = /^score maxi : \d+ points?$/;
+
 // What a file written here carries when the state has none of an opened file's own: the points'
 // and mark's captions and the button "J'ai fini", in a band below the drawing.
 function finishBand(state, boxes, arrows, scale) {
@@ -15,7 +19,7 @@ function finishBand(state, boxes, arrows, scale) {
     window: { width, height: bottom + 50, background: state.background },
     extras: [
       { name: "points", kind: "label", rect: [130, bottom + 4, width - 138, 20],
-        text: `score maxi : ${scale} points`, role: "pointsCaption" },
+        text: bestText(scale), role: "pointsCaption" },
       { name: "note", kind: "label", rect: [130, bottom + 24, width - 138, 20],
         role: "markCaption" },
       { name: "fini", kind: "button", rect: [8, bottom + 6, 110, 34], text: "J'ai fini",
@@ -62,8 +66,13 @@ export function exerciseFromState(state) {
   boxes.forEach((box, n) => elements.push({ name: box.id, kind: "answerBox",
     rect: [box.x, box.y, box.w, box.h], spokenName: `Réponse ${n + 1}` }));
   const scale = state.scale ?? boxes.length + arrows.length;
-  const { window, extras } = state.extras.some((e) => e.role === "finishButton")
-    ? state : finishBand(state, boxes, arrows, scale);
+  const opened = state.extras.some((e) => e.role === "finishButton");
+  const { window } = opened ? state : finishBand(state, boxes, arrows, scale);
+  // An opened file's best score, as the editor wrote it, follows the scale; the teacher's own
+  // wording stays as it is.
+  const extras = opened ? state.extras.map((e) => (e.role === "pointsCaption"
+    && BEST_TEXT.test(e.text ?? "") ? { ...e, text: bestText(scale) } : e))
+    : finishBand(state, boxes, arrows, scale).extras;
   elements.push(...extras);
   const finish = extras.find((e) => e.role === "finishButton").name;
   return {

@@ -5,7 +5,8 @@ import { stateFromExercise } from "./exercise-file.js";
 
 const $ = (id) => document.getElementById(id);
 
-export function createOpening({ store, tools, say, warn }) {
+// mayReplace(): whether the work in hand may give way to the file, asked once it is known to open.
+export function createOpening({ store, tools, say, warn, mayReplace }) {
   const limits = tools.limits();
 
   // Opens an exercise file's text, named name for the teacher; pictureTexts: the SVG texts of
@@ -25,7 +26,11 @@ export function createOpening({ store, tools, say, warn }) {
     } catch {
       return warn(`« ${name} » n'est pas un fichier d'exercice lisible : rien n'a changé.`);
     }
+    if (!mayReplace())
+      return say(`« ${name} » n'a pas été ouvert : rien n'a changé.`);
     store.replace(opened.state);
+    // Opened as it is saved: nothing to lose until it changes.
+    store.markSaved();
     say(`Exercice ouvert : ${name}.`);
     if (opened.pictureMissing)
       warn("Son schéma n'est pas dans le fichier : choisissez-le à nouveau.");

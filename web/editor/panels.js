@@ -3,8 +3,8 @@
 // themselves from the store each time it tells them of a change, and change the state through
 // it.
 import { DIRECTIONS, describeDirection } from "./arrows.js";
-import { findFaults, offeredVariants } from "./checks.js";
-import { findElement, freePlace, isBox, spokenName, tabOrder } from "./state.js";
+import { findFaults, findRemarks, offeredVariants } from "./checks.js";
+import { findElement, freePlace, isBox, newLineEnd, spokenName, tabOrder } from "./state.js";
 
 const SMALLEST_SIDE = 8;
 const $ = (id) => document.getElementById(id);
@@ -107,12 +107,19 @@ export function createPanels({ store, tools, stage }) {
     });
   field("line-on", (input) => {
     const box = chosen();
-    box.line = input.checked ? { x: box.x + box.w + 40, y: box.y + box.h / 2 } : null;
+    box.line = input.checked ? newLineEnd(store.state, box) : null;
   });
   field("line-x", (input) => { chosen().line.x = wholeNumber(input); });
   field("line-y", (input) => { chosen().line.y = wholeNumber(input); });
   field("full", (input) => { chosen().full = listLines(input.value); });
   field("half", (input) => { chosen().half = listLines(input.value); });
+  // The spellings to accept are offered as the answers are typed; the change is kept on leaving
+  // the field, as one step.
+  for (const which of ["full", "half"])
+    $(which).addEventListener("input", () => {
+      chosen()[which] = listLines($(which).value);
+      showVariants(chosen());
+    });
   // One of an arrow's two directions changed: its start and its right one follow it.
   function changeDirection(which, value) {
     const arrow = chosen();
@@ -154,52 +161,81 @@ export function createPanels({ store, tools, stage }) {
     store.commit();
     stage.focus();
   }
-  $("add-box").addEventListener("click", () => {
-    const spot = freePlace(store.state, 120, 34);
-    add({ id: `case${store.state.nextNumber++}`, ...spot,
-      line: { x: spot.x + spot.w + 40, y: spot.y + 17 }, full: [], half: [], variants: [] },
-    store.state.boxes);
-  });
+  // A new box, blank or with the answers and size of another (a box or a copy of one).
+  function addBox(from = { w: 120, h: 34, full: [], half: [], variants: [] }) {
+    const { full, half, variants, w, h } = JSON.parse(JSON.stringify(from));
+    const box = { id: `case${store.state.nextNumber++}`, ...freePlace(store.state, w, h), full,
+      half, variants };
+    box.line = newLineEnd(store.state, box);
+    add(box, store.state.boxes);
+  }
+  $("add-box").addEventListener("click", () => addBox());
   $("add-arrow").addEventListener("click", () => {
     add({ id: `fleche${store.state.nextNumber++}`, ...freePlace(store.state, 40, 40),
       pair: ["haut", "bas"], initial: "haut", scoring: "bas" }, store.state.arrows);
   });
-  $("delete").addEventListener("click", () => {
+  function remove() {
     const { state, selected } = store;
+    if (!selected)
+      return;
     state.boxes = state.boxes.filter((b) => b.id !== selected);
     state.arrows = state.arrows.filter((a) => a.id !== selected);
     state.order = state.order.filter((i) => i !== selected);
     store.select(null);
     store.commit();
     $("stage").focus();
+  }
+  $("delete").addEventListener("click", remove);
+
+  // On the stage: Delete removes the chosen element, Ctrl+D makes a copy of a box beside it
+  // (its answers with it), Ctrl+C and Ctrl+V copy one and paste it.
+  let copied = null;
+  $("stage").addEventListener("keydown", (event) => {
+    const element = chosen();
+    const key = event.key.toLowerCase();
+    const control = event.ctrlKey || event.metaKey;
+    const box = element && isBox(store.state, element.id);
+    if (event.key === "Delete" && element) {
+      event.preventDefault();
+      remove();
+    } else if (control && key === "d" && box) {
+      event.preventDefault();
+      addBox(element);
+    } else if (control && key === "c" && box) {
+      copied = JSON.parse(JSON.stringify(element));
+    } else if (control && key === "v" && copied) {
+      event.preventDefault();
+      addBox(copied);
+    }
   });
 
-  // The faults found, listed: each that names an element is a button that chooses it.
-  function showFaults() {
-    const list = $("faults");
-    list.replaceChildren();
-    const found = findFaults(store.state, tools);
-    for (const [text, target] of found) {
-      const entry = document.createElement("li");
-      if (target) {
-        const button = document.createElement("button");
-        button.type = "button";
-        button.textContent = text;
-        button.addEventListener("click", () => {
-          if (target === "title")
-            return $("title").focus();
-          store.select(target);
-          return stage.focus();
-        });
-        entry.append(button);
-      } else {
-        entry.textContent = text;
-      }
-      list.append(entry);
+  // An entry of the list: a button that chooses its element or field, or a text.
+  function entry(text, target) {
+    const item = document.createElement("li");
+    if (!target) {
+      item.textContent = text;
+      return item;
     }
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = text;
+    button.addEventListener("click", () => {
+      if (!findElement(store.state, target))
+        return $(target).focus();
+      store.select(target);
+      return stage.focus();
+    });
+    item.append(button);
+    return item;
+  }
+  // The faults found, listed, then the remarks: each that names an element or a field chooses it.
+  function showFaults() {
+    const found = findFaults(store.state, tools);
+    const remarks = findRemarks(store.state);
+    $("faults").replaceChildren(...found.map(([text, target]) => entry(text, target)));
     if (!found.length)
-      list.append(Object.assign(document.createElement("li"),
-        { textContent: "Aucun problème trouvé." }));
+      $("faults").append(entry("Aucun problème trouvé."));
+    $("remarks").replaceChildren(...remarks.map(([text, target]) => entry(text, target)));
     return found;
   }
   $("check").addEventListener("click", showFaults);

@@ -46,11 +46,16 @@ export function createSaving({ store, tools, parts, coreScript, showFaults, say,
     }
   }
 
+  // A faulty exercise is saved as asked, and said to be unfinished, with what is still wrong.
   $("export-json").addEventListener("click", () => {
-    showFaults();
+    const faults = showFaults();
     download(exerciseText(store.state), `${base()}.json`, "application/json");
     store.markSaved();
-    say(`Exercice enregistré : ${base()}.json`);
+    if (!faults.length)
+      return say(`Exercice enregistré : ${base()}.json`);
+    say("");
+    return warn(`Exercice enregistré (${base()}.json), mais pas encore prêt pour l'élève : `
+      + `${faults.map(([text]) => text).join(" ; ")} (voir « Vérifier »).`);
   });
   $("export-page").addEventListener("click", () => {
     const bytes = page();

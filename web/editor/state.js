@@ -9,7 +9,8 @@ export function blankState() {
     font: { family: "DejaVu Sans Condensed", size: 9, lineHeight: 15 }, lineWidth: 2,
     picture: null, boxes: [], arrows: [], order: [], orderManual: false, extras: [],
     scale: null, outOf: 10, highlight: "#C0FFC0",
-    pointsCaption: "{points} points sur {scale}", markCaption: "{mark} / {outOf}",
+    // "1 point sur 7", "2 points sur 7": the core writes the first word below 2 points.
+    pointsCaption: "{points} {point|points} sur {scale}", markCaption: "{mark} / {outOf}",
     // The number in the name of the next box or arrow added: case3, fleche4...
     nextNumber: 1,
   };
@@ -42,8 +43,7 @@ export function tabOrder(state) {
 }
 
 // "Réponse 2", "Flèche 1": the name the pupil's screen reader will give the element.
-export function spokenName(state, id) {
-  const order = tabOrder(state);
+export function spokenName(state, id, order = tabOrder(state)) {
   if (isBox(state, id))
     return `Réponse ${order.filter((i) => isBox(state, i)).indexOf(id) + 1}`;
   return `Flèche ${order.filter((i) => !isBox(state, i)).indexOf(id) + 1}`;
@@ -59,12 +59,34 @@ export function lineStart(box) {
   return [box.x + box.w / 2, y < box.y ? box.y : box.y + box.h];
 }
 
-// A place for a new element of that size, a little below and right of the last one's.
+const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+// A place for a new element of that size that covers no other: the first free one going down
+// the drawing's columns from its top left corner, else that corner.
 export function freePlace(state, w, h) {
   const area = drawingArea(state);
-  const n = state.boxes.length + state.arrows.length;
-  return { x: area.x + 10 + (n % 5) * 20, y: area.y + 10 + n * 12 % Math.max(area.h - h - 10, 1),
-    w, h };
+  const all = [...state.boxes, ...state.arrows];
+  const corner = { x: area.x + 10, y: area.y + 10, w, h };
+  for (let x = corner.x; x + w <= area.x + area.w; x += w + 10)
+    for (let y = corner.y; y + h <= area.y + area.h; y += h + 10)
+      if (!all.some((other) => overlaps({ x, y, w, h }, other)))
+        return { x, y, w, h };
+  return corner;
+}
+
+// A point held within the drawing area.
+export function inside(state, [x, y]) {
+  const area = drawingArea(state);
+  return { x: Math.round(Math.min(Math.max(x, area.x), area.x + area.w)),
+    y: Math.round(Math.min(Math.max(y, area.y), area.y + area.h)) };
+}
+
+// Where a new leader line ends: 40 pixels beside the box, on the side facing the drawing's
+// middle, so that a box near an edge still has its end on the drawing, where it can be dragged.
+export function newLineEnd(state, box) {
+  const area = drawingArea(state);
+  const right = box.x + box.w / 2 <= area.x + area.w / 2;
+  return inside(state, [right ? box.x + box.w + 40 : box.x - 40, box.y + box.h / 2]);
 }
 
 // The state and the chosen element, with the history of the state for Annuler and Rétablir.
@@ -75,6 +97,9 @@ export function createStore(initial = blankState()) {
   let history = [JSON.stringify(state)];
   let at = 0;
   let saved = history[0];
+  // The group of the last change kept: the next change of the same group (a run of arrow keys
+  // on one element) is kept as the same step of the history.
+  let group = null;
   const listeners = [];
   const tell = () => listeners.forEach((listener) => listener());
   return {
@@ -85,12 +110,15 @@ export function createStore(initial = blankState()) {
     // Whether the state differs from the one last saved.
     get unsaved() { return JSON.stringify(state) !== saved; },
     listen(listener) { listeners.push(listener); },
-    // Keeps the state in the history, if it changed, and tells the views.
-    commit() {
+    // Keeps the state in the history, if it changed, and tells the views. A change of the same
+    // runOf as the one before (a string) joins its step rather than making one more.
+    commit(runOf = null) {
       const snapshot = JSON.stringify(state);
       if (snapshot === history[at])
         return;
-      history = history.slice(0, at + 1);
+      const joins = runOf !== null && runOf === group && at > 0 && at === history.length - 1;
+      group = runOf;
+      history = history.slice(0, joins ? at : at + 1);
       history.push(snapshot);
       at = history.length - 1;
       tell();
@@ -108,6 +136,7 @@ export function createStore(initial = blankState()) {
       if (at + step < 0 || at + step >= history.length)
         return;
       at += step;
+      group = null;
       state = JSON.parse(history[at]);
       if (selected && !findElement(state, selected))
         selected = null;

@@ -6,7 +6,9 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { resolve } from "node:path";
-import { findFaults, offeredVariants, sameAnswer } from "../editor/checks.js";
+import { findFaults, findRemarks, offeredVariants, sameAnswer, targetOfPlace }
+  from "../editor/checks.js";
+import { exerciseText } from "../editor/exercise-file.js";
 import { blankState } from "../editor/state.js";
 
 const require = createRequire(import.meta.url);
@@ -30,32 +32,82 @@ describe("the editor's checks", () => {
   });
 
   it("say each fault, naming the element the pupil will hear, in the order of the list", () => {
-    const found = findFaults(state({
+    const edited = state({
       title: "  ",
       boxes: [box("case1", 10, 10, { full: [] }), box("case2", 20, 20, { full: ["aorte"],
         half: ["Aorte "] }), box("case3", 350, 200, { full: ["tige"] })],
       arrows: [arrow("fleche4", 200, 200, { scoring: "haut" }),
         arrow("fleche5", 200, 100, { pair: ["bas", "bas"], initial: "bas", scoring: "bas" })],
-    }), tools);
-    assert.deepEqual(found.filter(([, target]) => target !== null), [
+    });
+    const found = findFaults(edited, tools);
+    assert.deepEqual(found, [
       ["Le titre est vide.", "title"],
       ["Réponse 1 n'a aucune réponse juste.", "case1"],
       ["Réponse 2 : « Aorte  » est à la fois juste et à moitié juste.", "case2"],
-      ["Flèche 2 : la bonne direction est celle de départ.", "fleche4"],
       ["Flèche 1 : ses deux directions sont les mêmes.", "fleche5"],
       ["Réponse 1 et Réponse 2 se chevauchent.", "case1"],
       ["Réponse 3 dépasse du schéma.", "case3"],
     ]);
-    // Then the loader's own, for the file as a whole.
-    const fromLoader = texts(found.filter(([, target]) => target === null));
-    assert.ok(fromLoader.length > 0);
-    assert.ok(fromLoader.every((text) => text.startsWith("Vérification du fichier : ")),
-      fromLoader.join("\n"));
+    // The loader's faults of the same elements (the title, the box without an answer, the
+    // arrow's two same directions...) are the editor's: each said once, by the editor.
+    assert.ok(tools.check(exerciseText(edited)).length > 0, "the loader finds faults there too");
   });
 
+  it("say the loader's other faults in its words, each after the element or field it is about",
+    () => {
+      const edited = state({ boxes: [box("case1", 10, 10), box("case2", 10, 100)],
+        arrows: [arrow("fleche3", 300, 10)], scale: 0, pointsCaption: "{points} {sur} {scale}" });
+      const found = findFaults(edited, tools);
+      const loader = tools.check(exerciseText(edited));
+      assert.equal(found.length, loader.length, JSON.stringify([found, loader]));
+      for (const [[text, target], fault] of found.map((f, i) => [f, loader[i]])) {
+        assert.ok(["scale", "points-caption"].includes(target), JSON.stringify(found));
+        const name = { scale: "Barème", "points-caption": "Texte des points" }[target];
+        // The place in the file is left out: the name of the field stands for it.
+        assert.ok(text.startsWith(`${name} : `), text);
+        assert.ok(!/marking|\[\d+\]/.test(text), text);
+        assert.ok(fault.endsWith(text.slice(name.length + 3)), `${text} / ${fault}`);
+      }
+    });
+
+  it("say a line's end off the picture once, linked to its box, and show the whole drawing's",
+    () => {
+      // The end past the right edge, as a box at x = 665 once got it.
+      const edited = state({ boxes: [box("case1", 265, 10, { line: { x: 425, y: 27 } }),
+        box("case2", 10, 100)] });
+      assert.deepEqual(findFaults(edited, tools),
+        [["Réponse 1 : le bout de son trait est hors du schéma.", "case1"]]);
+      assert.deepEqual(findFaults({ ...edited, boxes: [{ ...edited.boxes[0],
+        line: { x: 400, y: 300 } }] }, tools), [], "on the edge is on the picture");
+    });
   it("check an opened exercise within its own window", () => {
     const inWindow = state({ window: { width: 600, height: 500 }, boxes: [box("case1", 450, 400)] });
     assert.deepEqual(texts(findFaults(inWindow, tools)).filter((t) => t.includes("dépasse")), []);
+  });
+});
+
+describe("the places the loader names, as the editor's elements and fields", () => {
+  const edited = state({ boxes: [box("case1", 10, 10, { line: { x: 200, y: 100 } }),
+    box("case2", 10, 100, { line: { x: 200, y: 200 } })], arrows: [arrow("fleche3", 300, 10)] });
+  // The file: the picture, the two lines, the arrow, the boxes, then the captions and button.
+  for (const [place, target] of [
+    ["boxes[1].full", "case2"], ["boxes[0]", "case1"], ["arrows[0].scoring", "fleche3"],
+    ["elements[0].rect", null], ["elements[1].to", "case1"], ["elements[2].from", "case2"],
+    ["elements[3].rect", "fleche3"], ["elements[5]", "case2"], ["elements[6].text", null],
+    ["elements[40]", null], ["marking.scale", "scale"], ["marking.pointsCaption", "points-caption"],
+    ["marking.markCaption", "mark-caption"], ["title", "title"], ["instructions.lines", "lines"],
+    ["tabOrder[2]", null],
+  ])
+    it(place, () => assert.equal(targetOfPlace(edited, place), target));
+});
+
+describe("remarks, which are no faults", () => {
+  it("an arrow that starts in its right direction: a remark, the exercise whole", () => {
+    const edited = state({ boxes: [box("case1", 10, 10)],
+      arrows: [arrow("fleche2", 300, 10, { scoring: "haut" })] });
+    assert.deepEqual(findFaults(edited, tools), []);
+    assert.deepEqual(findRemarks(edited).map(([text, target]) => [text.split(" (")[0], target]),
+      [["Flèche 1 commence dans sa bonne direction", "fleche2"]]);
   });
 });
 

@@ -8,7 +8,8 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { resolve } from "node:path";
 import { exerciseFromState, exerciseText, stateFromExercise } from "../editor/exercise-file.js";
-import { blankState, createStore, lineStart, spokenName, tabOrder } from "../editor/state.js";
+import { blankState, createStore, freePlace, lineStart, newLineEnd, spokenName, tabOrder }
+  from "../editor/state.js";
 
 const tools = await createRequire(import.meta.url)(resolve(process.argv[2]))();
 const heartFile = new URL("../../exercises/coeur/coeur.json", import.meta.url);
@@ -78,12 +79,61 @@ describe("the exercise file written from the editor's state", () => {
     const byName = Object.fromEntries(file.elements.map((e) => [e.name, e]));
     assert.deepEqual(byName.fini.rect, [8, 314, 110, 34]);
     assert.equal(byName.points.text, "score maxi : 5 points");
+    assert.equal(file.marking.pointsCaption, "{points} {point|points} sur {scale}");
     assert.deepEqual(file.pictures, ["schema.png", "fleche-gauche-40x40.svg",
       "fleche-bas-droite-40x40.svg"]);
     assert.deepEqual(Object.keys(file.pictureFiles), file.pictures);
     assert.deepEqual(file.arrows[0].directions.map((d) => [d.keyword, d.description]),
       [["gauche", "vers la gauche"], ["bas-droite", "vers le bas et la droite"]]);
   });
+});
+
+describe("an opened exercise's best score follows its scale", () => {
+  // The heart's page as the editor saved it, then one more box with its answer.
+  const opened = stateFromExercise(heart, heartPictures).state;
+  const caption = (edited) => exerciseFromState(edited).elements
+    .find((e) => e.role === "pointsCaption").text;
+  it("the heart as it is, then with one more box and with a scale of the teacher's", () => {
+    assert.equal(caption(opened), "score maxi : 14 points");
+    const file = JSON.parse(exerciseText(state({ boxes: [box("case1", 10, 10)] })));
+    const saved = stateFromExercise(JSON.stringify(file)).state;
+    assert.equal(caption(saved), "score maxi : 1 point");
+    saved.boxes.push(box("case2", 10, 100));
+    assert.equal(caption(saved), "score maxi : 2 points");
+    saved.scale = 8;
+    assert.equal(caption(saved), "score maxi : 8 points");
+    assert.deepEqual(tools.check(exerciseText(saved)), []);
+  });
+  it("keeps a caption the teacher wrote", () => {
+    const own = { ...opened, extras: opened.extras.map((e) => (e.role === "pointsCaption"
+      ? { ...e, text: "sur 14" } : e)) };
+    own.boxes = [...own.boxes, box("case99", 10, 10)];
+    own.scale = 20;
+    assert.equal(caption(own), "sur 14");
+  });
+});
+
+describe("a new box's place and its line's end", () => {
+  it("the boxes added one after the other cover none before them", () => {
+    const edited = state({});
+    for (let i = 0; i < 12; ++i)
+      edited.boxes.push(box(`case${i}`, 0, 0, freePlace(edited, 120, 34)));
+    const covers = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h
+      && b.y < a.y + a.h;
+    edited.boxes.forEach((a, i) => edited.boxes.slice(i + 1).forEach((b) =>
+      assert.ok(!covers(a, b), `${a.id} covers ${b.id}`)));
+    assert.deepEqual([edited.boxes[0].x, edited.boxes[0].y], [10, 10]);
+  });
+  // An 800 × 600 picture: the end goes toward its middle, and stays on it.
+  const wide = state({ picture: { name: "schema.png", data: PNG, x: 0, y: 0, w: 800, h: 600 } });
+  for (const [where, at, end] of [
+    ["on the left", [10, 10], { x: 170, y: 27 }],
+    ["near the right edge", [665, 200], { x: 625, y: 217 }],
+    ["at the right edge", [680, 300], { x: 640, y: 317 }],
+    ["past the bottom", [300, 590], { x: 460, y: 600 }],
+    ["on the far left, past the top", [-30, -40], { x: 130, y: 0 }],
+  ])
+    it(where, () => assert.deepEqual(newLineEnd(wide, box("b", ...at)), end));
 });
 
 describe("a leader line leaves its box from the side facing its end", () => {
@@ -193,6 +243,28 @@ describe("the editor's history", () => {
     assert.equal(store.canRedo, false);
     store.markSaved();
     assert.equal(store.unsaved, false);
+  });
+
+  it("keeps a run of changes of one kind as one step, and the next kind as another", () => {
+    const store = createStore();
+    store.state.boxes.push(box("case1", 10, 10));
+    store.commit();
+    for (let i = 0; i < 5; ++i) {
+      store.state.boxes[0].x += 1;
+      store.commit("keys case1");
+    }
+    store.state.boxes[0].y += 10;
+    store.commit("keys case2");
+    store.travel(-1);
+    assert.deepEqual([store.state.boxes[0].x, store.state.boxes[0].y], [15, 10]);
+    store.travel(-1);
+    assert.deepEqual([store.state.boxes[0].x, store.state.boxes[0].y], [10, 10]);
+    // Going back ends the run: the next press is a step of its own.
+    store.travel(1);
+    store.state.boxes[0].x += 1;
+    store.commit("keys case1");
+    store.travel(-1);
+    assert.equal(store.state.boxes[0].x, 15);
   });
 
   it("forgets the chosen element when going back drops it, and when another exercise comes", () => {

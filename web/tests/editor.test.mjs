@@ -62,10 +62,12 @@ function png(width, height) {
 
 const pngPath = join(work, "schema.png");
 writeFileSync(pngPath, png(400, 300));
+const widePath = join(work, "large.png");
+writeFileSync(widePath, png(800, 600));
 
-async function openEditor(browser) {
+async function openEditor(browser, [width, height] = [1280, 900]) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 900 });
+  await page.setViewport({ width, height });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.errors = errors;
@@ -83,6 +85,29 @@ async function setField(page, selector, typed) {
   await page.keyboard.type(typed);
   await page.$eval(selector, (node) => node.blur());
 }
+// Presses a key with Control (or another modifier) held.
+async function chord(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+// Where a point of the drawing is on the screen, at the stage's zoom.
+async function onScreen(page, [x, y]) {
+  const [left, top, scale] = await page.$eval("#stage svg", (svg) => {
+    const box = svg.getBoundingClientRect();
+    return [box.left, box.top, box.width / svg.viewBox.baseVal.width];
+  });
+  return [left + x * scale, top + y * scale];
+}
+async function drag(page, from, to) {
+  await page.mouse.move(...await onScreen(page, from));
+  await page.mouse.down();
+  await page.mouse.move(...await onScreen(page, to), { steps: 5 });
+  await page.mouse.up();
+}
+const numbers = async (page, ...ids) =>
+  Promise.all(ids.map(async (id) => Number(await value(page, `#${id}`))));
+
 // The picture the editor shows, as the bytes of its data: URL.
 async function shownPicture(page) {
   const href = await page.$eval("#stage svg > image", (node) => node.getAttribute("href"));
@@ -241,10 +266,12 @@ describe(`${engine}: the teacher's editor`, () => {
       const named = Object.fromEntries(exercise.elements.map((e) => [e.name, e]));
       assert.deepEqual(exercise.tabOrder.map((n) => named[n].rect?.slice(0, 2)),
         [[160, 110], [270, 240], [10, 240], [8, exercise.window.height - 44], [330, 20]]);
-      // Each leader leaves its box from the side facing its end: below, left, right.
+      // Each leader leaves its box from the side facing its end: below, left, right. The ends
+      // of boxes 2 and 3 stayed where they were made, beside the top left corner, while the
+      // boxes moved.
       const leaders = exercise.elements.filter((e) => e.kind === "line");
       assert.deepEqual(leaders.map((line) => [line.from, line.to]),
-        [[[220, 144], [200, 150]], [[270, 257], [211, 61]], [[130, 257], [190, 39]]]);
+        [[[220, 144], [200, 150]], [[270, 257], [170, 27]], [[130, 257], [170, 27]]]);
       assert.equal(Buffer.from(exercise.pictureFiles["schema.png"], "base64").compare(readFileSync(pngPath)), 0);
       assert.deepEqual(tools.check(saved), []);
 
@@ -524,6 +551,7 @@ describe(`${engine}: the teacher's editor`, () => {
     // an arrow that starts the right way.
     await page.click("#add-box");
     await page.click("#add-box");
+    await setField(page, "#item-y", "20");
     await setField(page, "#full", "aorte");
     await setField(page, "#half", "Aorte");
     await page.click("#add-box");
@@ -540,11 +568,13 @@ describe(`${engine}: the teacher's editor`, () => {
       "Le titre est vide.",
       "Réponse 1 n'a aucune réponse juste.",
       "Réponse 2 : « Aorte » est à la fois juste et à moitié juste.",
-      "Flèche 1 : la bonne direction est celle de départ.",
       "Réponse 1 et Réponse 2 se chevauchent.",
       "Réponse 3 dépasse du schéma.",
     ]);
-    await page.click("#faults li:nth-child(6) button");
+    // The arrow that starts the right way is a remark, not a fault.
+    assert.deepEqual(await page.$$eval("#remarks li", (items) => items.map((item) => item.textContent)),
+      ["Flèche 1 commence dans sa bonne direction (à laisser si c'est voulu)."]);
+    await page.click("#faults li:nth-child(5) button");
     assert.equal(await text(page, "#item-legend"), "Réponse 3");
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), "Réponse 3");
     await page.click("#faults li:nth-child(1) button");
@@ -570,6 +600,217 @@ describe(`${engine}: the teacher's editor`, () => {
     }, bytes);
     await page.waitForFunction(() => document.querySelector("#status").textContent !== "");
     assert.equal(await text(page, "#status"), "Schéma choisi : depose.png (400 × 300 pixels).");
+    await page.close();
+  });
+
+  it("shows an 800 × 600 picture whole at 1366 × 768, a box placed anywhere, its line's end "
+    + "dragged onto any point", async () => {
+    const page = await openEditor(browser, [1366, 768]);
+    await page.click("#new");
+    await (await page.$("#picture")).uploadFile(widePath);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("800 × 600"));
+    const [right, bottom] = await page.$eval("#stage svg", (svg) => {
+      const box = svg.getBoundingClientRect();
+      return [box.right, box.bottom];
+    });
+    assert.ok(right <= 1366 && bottom <= 768, `the picture ends at ${right}, ${bottom}`);
+    assert.match(await text(page, "#selected-name"), /zoom \d+ %/);
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-1366-large.png`) });
+
+    // Dragged by its frame to x = 665, then by the keyboard: the box moves, its line's end stays
+    // on the structure.
+    await page.click("#add-box");
+    const end = await numbers(page, "line-x", "line-y");
+    assert.deepEqual(end, [170, 27]);
+    await drag(page, [30, 20], [685, 210]);
+    const [x, y] = await numbers(page, "item-x", "item-y");
+    assert.ok(Math.abs(x - 665) <= 1 && Math.abs(y - 200) <= 1, `${x}, ${y}`);
+    assert.deepEqual(await numbers(page, "line-x", "line-y"), end);
+    for (let i = 0; i < 5; ++i)
+      await page.keyboard.press("ArrowLeft");
+    await chord(page, "Shift", "ArrowUp");
+    assert.deepEqual(await numbers(page, "item-x", "item-y", "line-x", "line-y"),
+      [x - 5, y - 10, ...end]);
+    // The run of presses is one step back.
+    await chord(page, "Control", "z");
+    assert.deepEqual(await numbers(page, "item-x", "item-y"), [x, y]);
+
+    // The end taken to the picture's far corner and to its first, and no further.
+    await drag(page, end, [810, 610]);
+    assert.deepEqual(await numbers(page, "line-x", "line-y"), [800, 600]);
+    await drag(page, [800, 600], [-20, -20]);
+    assert.deepEqual(await numbers(page, "line-x", "line-y"), [0, 0]);
+
+    // A box at the right edge given its line again: the end goes toward the picture's inside.
+    await page.click("#add-box");
+    await setField(page, "#item-x", "680");
+    await setField(page, "#item-y", "300");
+    await page.click("#line-on");
+    await page.click("#line-on");
+    assert.deepEqual(await numbers(page, "line-x", "line-y"), [640, 317]);
+    // The panels scroll on their own: the page, and so the drawing's zoom, stay put.
+    assert.ok(await page.evaluate(() => document.documentElement.scrollHeight <= innerHeight),
+      "the page scrolls");
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-1366-edge.png`) });
+
+    // An end typed off the picture, and a scale the file refuses: each fault once, linked to
+    // its element or field, without the file's places.
+    await setField(page, "#line-x", "900");
+    await setField(page, "#scale", "0");
+    await setField(page, "#title", "Une fleur");
+    await page.click("#check");
+    const listed = await page.$$eval("#faults li", (items) =>
+      items.map((item) => [item.textContent, Boolean(item.querySelector("button"))]));
+    assert.ok(listed.every(([, linked]) => linked), JSON.stringify(listed));
+    assert.ok(listed.every(([said]) => !/elements|marking|boxes|\[\d|Vérification du fichier/.test(said)),
+      JSON.stringify(listed));
+    assert.equal(new Set(listed.map(([said]) => said)).size, listed.length, JSON.stringify(listed));
+    const said = listed.map(([words]) => words);
+    assert.ok(said.includes("Réponse 2 : le bout de son trait est hors du schéma."), JSON.stringify(said));
+    assert.equal(said.filter((words) => words.startsWith("Barème : ")).length, 1, JSON.stringify(said));
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-1366-checks.png`) });
+    await page.click(`#faults li:nth-child(${said.findIndex((w) => w.startsWith("Barème")) + 1}) button`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "scale");
+    await page.click(`#faults li:nth-child(${said.indexOf("Réponse 2 : le bout de son trait est hors du schéma.") + 1}) button`);
+    assert.equal(await text(page, "#item-legend"), "Réponse 2");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("asks before replacing unsaved work, and finds no fault in the heart", async () => {
+    const page = await openEditor(browser);
+    const asked = [];
+    let answer = false;
+    page.on("dialog", async (dialog) => {
+      asked.push(dialog.type());
+      await (answer ? dialog.accept() : dialog.dismiss());
+    });
+    await page.click("#new");
+    await page.click("#add-box");
+    await setField(page, "#full", "tige");
+    for (const button of ["#new", "#example"]) {
+      await page.click(button);
+      assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 1, button);
+    }
+    const heartPath = join(work, "coeur.json");
+    writeFileSync(heartPath, readFileSync(new URL("../../exercises/coeur/coeur.json", import.meta.url)));
+    await (await page.$("#open")).uploadFile(heartPath);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("rien n'a changé"));
+    assert.equal(await value(page, "#full"), "tige");
+    assert.deepEqual(asked, ["confirm", "confirm", "confirm"]);
+    answer = true;
+    await page.click("#example");
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
+    // Opened as saved: nothing to lose, nothing asked.
+    await page.click("#new");
+    assert.equal(asked.length, 4);
+    await page.click("#example");
+    assert.equal(asked.length, 4);
+
+    // The heart's arrows that start the right way are remarks; it has no fault.
+    await page.click("#check");
+    assert.deepEqual(await page.$$eval("#faults li", (items) => items.map((item) => item.textContent)),
+      ["Aucun problème trouvé."]);
+    const remarks = await page.$$eval("#remarks li", (items) => items.map((item) => item.textContent));
+    assert.deepEqual(remarks.map((remark) => remark.split(" commence")[0]), ["Flèche 2", "Flèche 4"]);
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-heart-checked.png`) });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("saves a faulty exercise saying what is still wrong; a reopened page's best score and "
+    + "the default caption follow the points", async (t) => {
+    if (firefox) return t.skip("saving is Chromium's");
+    const page = await openEditor(browser);
+    await page.click("#new");
+    await page.click("#add-box");
+    const [name] = await savedFile(page, "#export-json");
+    assert.equal(name, "exercice.json");
+    assert.equal(await text(page, "#status"), "");
+    const alert = await text(page, "#alert");
+    assert.ok(alert.startsWith("Exercice enregistré (exercice.json), mais pas encore prêt pour l'élève : "), alert);
+    assert.ok(alert.includes("Le titre est vide.") && alert.includes("Réponse 1 n'a aucune réponse juste."), alert);
+
+    await setField(page, "#full", "tige");
+    await setField(page, "#title", "Une fleur");
+    assert.equal(await value(page, "#points-caption"), "{points} {point|points} sur {scale}");
+    const [, saved] = await savedFile(page, "#export-page");
+    assert.equal(await text(page, "#alert"), "");
+    const pagePath = join(work, "une-fleur.html");
+    writeFileSync(pagePath, saved);
+    await page.close();
+
+    const again = await openEditor(browser);
+    await (await again.$("#open")).uploadFile(pagePath);
+    await again.waitForFunction(() => document.querySelector("#title").value === "Une fleur");
+    await again.click("#add-box");
+    await setField(again, "#full", "pétale");
+    assert.equal(await value(again, "#scale"), "2");
+    await again.click("#try");
+    const frame = await (await again.waitForSelector("#trial-frame")).contentFrame();
+    await (await frame.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])")).click();
+    await frame.waitForFunction(() => document.body.innerText.includes("score maxi : 2 points"));
+    const box = await frame.waitForSelector("::-p-aria([name=\"Réponse 1\"][role=\"textbox\"])");
+    await box.type("tige");
+    await (await frame.waitForSelector("::-p-aria([name=\"J'ai fini\"][role=\"button\"])")).click();
+    await frame.waitForFunction(() => document.body.innerText.includes("1 point sur 2"));
+    await again.screenshot({ path: join(screenshots, `editor-${engine}-reopened-trial.png`) });
+    assert.deepEqual(again.errors, []);
+    await again.close();
+    return undefined;
+  });
+
+  it("deletes, duplicates, copies and pastes from the keyboard, offers spellings as they are "
+    + "typed, keeps the numbers while a box moves", async () => {
+    const page = await openEditor(browser, [1366, 768]);
+    await page.click("#new");
+    await (await page.$("#picture")).uploadFile(pngPath);
+    await page.waitForFunction(() => document.querySelector("#status").textContent.includes("400 × 300"));
+    // Disabled, Rétablir looks it; the status line pushed nothing down.
+    const looks = (id) => page.$eval(id, (node) => [node.disabled, getComputedStyle(node).color]);
+    assert.deepEqual((await looks("#redo"))[0], true);
+    assert.notEqual((await looks("#redo"))[1], (await looks("#undo"))[1]);
+    const stageTop = () => page.$eval("#stage", (node) => Math.round(node.getBoundingClientRect().top));
+    const top = await stageTop();
+    await page.evaluate(() => { document.querySelector("#status").textContent = ""; });
+    assert.equal(await stageTop(), top);
+
+    await page.click("#add-box");
+    // Suggestions as the answer is typed, before the field is left.
+    await page.focus("#full");
+    await page.keyboard.type("oreillette");
+    await page.waitForFunction(() => document.querySelector("#variant-list label") !== null);
+    await page.$eval("#full", (node) => node.blur());
+    await page.$eval("#stage [aria-label=\"Réponse 1\"]", (node) => node.focus());
+    await chord(page, "Control", "d");
+    assert.equal(await text(page, "#item-legend"), "Réponse 2");
+    assert.equal(await value(page, "#full"), "oreillette");
+    assert.deepEqual(await numbers(page, "item-x", "item-y"), [10, 54]);
+    await chord(page, "Control", "c");
+    await chord(page, "Control", "v");
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 3);
+    assert.equal(await value(page, "#full"), "oreillette");
+    await page.keyboard.press("Delete");
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 2);
+    assert.equal(await page.$eval("#item-panel", (node) => node.hidden), true);
+
+    // Box 1 dragged below box 2 keeps its number until it is dropped; then the numbers follow
+    // the tab order, and the editor says so.
+    await page.mouse.move(...await onScreen(page, [30, 20]));
+    await page.mouse.down();
+    await page.mouse.move(...await onScreen(page, [30, 150]), { steps: 5 });
+    assert.equal(await page.$eval("#stage [data-id=\"case1\"]", (node) => node.getAttribute("aria-label")),
+      "Réponse 1");
+    await page.mouse.up();
+    assert.equal(await page.$eval("#stage [data-id=\"case1\"]", (node) => node.getAttribute("aria-label")),
+      "Réponse 2");
+    assert.match(await text(page, "#selected-name"), /numéros changés : ordre de tabulation/);
+    // Enter on a box takes the keyboard to its answers.
+    await page.$eval("#stage [data-id=\"case1\"]", (node) => node.focus());
+    await page.keyboard.press("Enter");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "full");
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-1366-comfort.png`) });
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 

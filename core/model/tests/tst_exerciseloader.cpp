@@ -360,6 +360,8 @@ void TestExerciseLoader::faultyFile_data()
         << QStringList{u"marking.markCaption : une accolade ne peut ouvrir que {points}, {scale}, "
                        u"{mark} ou "
                        u"{outOf}"_s};
+    QTest::newRow("a choice of words by the points, taken")
+        << with("/marking/pointsCaption", "{points} {point|points} sur {scale}") << QStringList{};
     QTest::newRow("a tab stop on no element")
         << with("/tabOrder/1", "tiges")
         << QStringList{u"tabOrder[1] : aucun élément ne s'appelle « tiges »"_s,

@@ -114,6 +114,8 @@ private slots:
     void everyPointTotal();
     void numberText_data();
     void numberText();
+    void captionChoice_data();
+    void captionChoice();
     void halfAnswerLeavesBoxUncoloured();
     void markingTwiceGivesTheSameResult();
     void eachElementsPoints();
@@ -235,6 +237,38 @@ void TestMarking::numberText()
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QCOMPARE(qs(rules::number_text(value, view(locale.decimalPoint()))), text);
+}
+
+void TestMarking::captionChoice_data()
+{
+    QTest::addColumn<QString>("wording");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("caption");
+
+    const QString plural = u"{points} {point|points} sur {scale}"_s;
+    QTest::newRow("no point") << plural << 0.0 << u"0 point sur 7"_s;
+    QTest::newRow("half a point") << plural << 0.5 << u"0,5 point sur 7"_s;
+    QTest::newRow("one point") << plural << 1.0 << u"1 point sur 7"_s;
+    QTest::newRow("one and a half") << plural << 1.5 << u"1,5 point sur 7"_s;
+    QTest::newRow("two points") << plural << 2.0 << u"2 points sur 7"_s;
+    QTest::newRow("all seven") << plural << 7.0 << u"7 points sur 7"_s;
+    QTest::newRow("an empty first text") << u"{points} point{|s}"_s << 1.0 << u"1 point"_s;
+    QTest::newRow("an empty second text") << u"{points} point{|s}"_s << 3.0 << u"3 points"_s;
+    QTest::newRow("the heart's wording, without a choice")
+        << u"{points} points sur {scale}"_s << 1.0 << u"1 points sur 7"_s;
+    QTest::newRow("three texts are no choice") << u"{a|b|c} {points}"_s << 1.0 << u"{a|b|c} 1"_s;
+    QTest::newRow("an unclosed choice")
+        << u"{points} {point|points"_s << 1.0 << u"1 {point|points"_s;
+}
+
+void TestMarking::captionChoice()
+{
+    QFETCH(QString, wording);
+    QFETCH(double, points);
+    QFETCH(QString, caption);
+
+    const rules::MarkingScheme scheme{7, 10, {}, {}};
+    QCOMPARE(qs(rules::caption(view(wording), scheme, points, 0, u",")), caption);
 }
 
 void TestMarking::halfAnswerLeavesBoxUncoloured()
