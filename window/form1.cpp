@@ -3,6 +3,7 @@
 #include "answerbox.h"
 #include "corebridge.h"
 #include "exercisefonts.h"
+#include "rules/feedback.h"
 #include "form2.h"
 #include "graphicalbutton.h"
 #include "instructionsbox.h"
@@ -396,6 +397,23 @@ void Form1::finishButton_Click()
         arrow->setEnabled(false);
     for (AnswerBox *box : m_boxes)
         box->setEnabled(false);
+    describeResults(result);
+}
+
+// A screen reader then reads each answer's result with it, which the colours alone never told.
+void Form1::describeResults(const rules::MarkingResult &result)
+{
+    for (std::size_t box = 0; box < m_boxes.size(); ++box)
+        m_boxes[box]->setAccessibleDescription(
+            to_qstring(rules::spoken_credit(result.credits[box])));
+    for (std::size_t arrow = 0; arrow < m_arrows.size(); ++arrow) {
+        const rules::Direction *direction =
+            find_direction(m_exercise.scoring.arrows[arrow], to_view(m_arrows[arrow]->tag()));
+        m_arrows[arrow]->setAccessibleDescription(to_qstring(rules::marked_direction(
+            direction != nullptr ? std::u16string_view(direction->description)
+                                 : std::u16string_view(),
+            result.arrowsRight[arrow])));
+    }
 }
 
 Form2 &Form1::form2()

@@ -46,6 +46,7 @@ private:
     void Form_KeyPress(int &keyAscii);
     void Form_Unload(bool &cancel);
     void finishButton_Click();
+    void describeResults(const rules::MarkingResult &result);
     void flipArrow(std::size_t arrow);
     Form2 &form2();
 

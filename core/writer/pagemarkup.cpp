@@ -130,6 +130,12 @@ std::string arrow(const Exercise &exercise, const Element &element, std::size_t 
            + text(key.directions[key.initial].description) + "</span></button>";
 }
 
+// An answer box's or an arrow's number, from its element's.
+std::size_t number_of(const std::vector<std::size_t> &elements, std::size_t element)
+{
+    return std::size_t(std::find(elements.begin(), elements.end(), element) - elements.begin());
+}
+
 bool has_caption_font(const Element &element)
 {
     return (element.kind == Kind::Label || element.kind == Kind::Button) && element.fontSize;
@@ -149,11 +155,8 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
         return "<svg class=\"picture\" " + view_box(element.rect) + " " + spoken + ">"
                + picture_content(exercise, element.picture, element.rect) + "</svg>";
     }
-    case Kind::Arrow: {
-        const auto &arrows = exercise.arrowElements;
-        const auto found = std::find(arrows.begin(), arrows.end(), index);
-        return arrow(exercise, element, std::size_t(found - arrows.begin()));
-    }
+    case Kind::Arrow:
+        return arrow(exercise, element, number_of(exercise.arrowElements, index));
     case Kind::Line:
         return R"(<svg class="line" aria-hidden="true" width=")" + std::to_string(exercise.width)
                + "\" height=\"" + std::to_string(exercise.height) + "\">"
@@ -171,11 +174,17 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
                + (spoken ? R"( role="status" aria-atomic="true")" : "") + ">"
                + text(exercise.shown_text(element)) + "</div>";
     }
-    case Kind::AnswerBox:
+    case Kind::AnswerBox: {
+        // Its result, said with it once marked.
+        const std::string result =
+            "result-" + std::to_string(number_of(exercise.boxElements, index));
         // Turned off: they would change answers or hint at them.
-        return "<textarea aria-label=\"" + text(element.spokenName)
+        return "<textarea aria-label=\"" + text(element.spokenName) + "\" aria-describedby=\""
+               + result
                + "\" autocomplete=\"off\" autocorrect=\"off\" autocapitalize=\"off\" "
-                 "spellcheck=\"false\"></textarea>";
+                 "spellcheck=\"false\"></textarea><span id=\""
+               + result + "\" hidden></span>";
+    }
     case Kind::Button:
         return R"(<button type="button" class="command)" + caption + "\">" + text(element.text)
                + "</button>";

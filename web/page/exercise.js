@@ -127,6 +127,13 @@
     if (mark) mark.textContent = result.markCaption;
     for (const arrow of arrows) arrow.button.disabled = true;
     for (const box of boxes) box.disabled = true;
+    // Each answer's result, in words: a screen reader reads it with the box or the arrow.
+    result.boxes.forEach(({ said }, number) => {
+      document.getElementById("result-" + number).textContent = said;
+    });
+    result.arrows.forEach(({ said }, number) => {
+      document.getElementById("direction-" + number).textContent = said;
+    });
     window.exerciseHooks?.marked?.({
       points: result.points,
       mark: result.mark,
