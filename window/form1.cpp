@@ -3,13 +3,13 @@
 #include "answerbox.h"
 #include "corebridge.h"
 #include "exercisefonts.h"
-#include "rules/feedback.h"
 #include "form2.h"
 #include "graphicalbutton.h"
 #include "instructionsbox.h"
 #include "leaderline.h"
 #include "picturebox.h"
 #include "pictures.h"
+#include "rules/feedback.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
