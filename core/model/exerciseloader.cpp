@@ -14,6 +14,7 @@
 #include <new>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 namespace exercise {
 
@@ -42,11 +43,19 @@ struct RoleInfo {
     Kind kind; // the kind of element that can hold it
 };
 
-constexpr std::array<RoleInfo, 3> Roles{{
+constexpr std::array<RoleInfo, 5> Roles{{
     {"finishButton", Role::FinishButton, Kind::Button},
     {"pointsCaption", Role::PointsCaption, Kind::Label},
     {"markCaption", Role::MarkCaption, Kind::Label},
+    {"correctionButton", Role::CorrectionButton, Kind::Button},
+    {"tryAgainButton", Role::TryAgainButton, Kind::Button},
 }};
+
+// The roles that only the options after the marking ask for (afterMarking).
+bool optional_role(Role role)
+{
+    return role == Role::CorrectionButton || role == Role::TryAgainButton;
+}
 
 // The fields each kind of element may have, besides its name and kind.
 std::vector<std::string_view> fields_of(Kind kind)
@@ -96,6 +105,7 @@ public:
         read_arrows(fields);
         read_marking(fields);
         read_tab_order(fields);
+        read_after_marking(fields);
         fields.reject_unknown();
         check_every_element_is_used();
         if (!errors.empty())
@@ -380,7 +390,9 @@ private:
             return utf16(info.name) == *name;
         });
         if (role == Roles.end()) {
-            error(where, in_quotes(*name) + " is none of finishButton, pointsCaption, markCaption");
+            error(where, in_quotes(*name)
+                             + " is none of finishButton, pointsCaption, markCaption, "
+                               "correctionButton, tryAgainButton");
             return;
         }
         if (role->kind != element.kind) {
@@ -510,7 +522,7 @@ private:
                 else
                     holder = i;
             }
-            if (!holder)
+            if (!holder && !optional_role(role.role))
                 error("elements", "no element has the role \"" + std::string(role.name) + '"');
         }
     }
@@ -594,6 +606,10 @@ private:
                 error(where, std::to_string(inBox.size()) + " accepted answers, more than the "
                                  + std::to_string(limits::AnswersPerBox) + " allowed");
             m_exercise.scoring.boxes.push_back(std::move(key));
+            m_exercise.tips.push_back(
+                entry.optional("tip")
+                    ? text(entry.optional("tip"), entry.at("tip"), limits::TextLength).value_or(u"")
+                    : std::u16string());
             entry.reject_unknown();
         }
     }
@@ -758,6 +774,46 @@ private:
                        == m_exercise.tabOrder.end())
                 error("tabOrder",
                       "leaves out " + in_quotes(element.name) + ", which the keyboard must reach");
+        }
+    }
+
+    // What follows the marking: each option is off unless the file switches it on, and the
+    // correction and another try each have their button, which is there for nothing else.
+    void read_after_marking(Fields &parent)
+    {
+        AfterMarking &after = m_exercise.afterMarking;
+        if (const Json *options = object(parent.optional("afterMarking"), "afterMarking")) {
+            Fields fields(*this, *options, "afterMarking");
+            for (auto [name, option] :
+                 {std::pair{"marks", &after.marks}, std::pair{"correction", &after.correction},
+                  std::pair{"tryAgain", &after.tryAgain}})
+                if (const Json *value = fields.optional(name))
+                    *option = flag(value, fields.at(name)).value_or(false);
+            fields.reject_unknown();
+        }
+        if (!m_elementsKnown)
+            return;
+        const auto holder = [&](Role role) {
+            for (std::size_t i = 0; i < m_exercise.elements.size(); ++i)
+                if (m_exercise.elements[i].role == role)
+                    return std::optional<std::size_t>(i);
+            return std::optional<std::size_t>();
+        };
+        for (const auto &[option, role, field] :
+             {std::tuple{after.correction, Role::CorrectionButton, "correction"},
+              std::tuple{after.tryAgain, Role::TryAgainButton, "tryAgain"}}) {
+            const std::string_view roleName =
+                std::find_if(Roles.begin(), Roles.end(), [&](const RoleInfo &info) {
+                    return info.role == role;
+                })->name;
+            const std::optional<std::size_t> button = holder(role);
+            if (option && !button)
+                error(std::string("afterMarking.") + field,
+                      "aucun bouton n'a le rôle \"" + std::string(roleName) + '"');
+            else if (!option && button)
+                error(item("elements", *button) + ".role", '"' + std::string(roleName)
+                                                               + "\" ne sert que si afterMarking."
+                                                               + field + " vaut true");
         }
     }
 

@@ -401,6 +401,28 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     await runAxe(page);
   });
 
+  it("says each answer's result once marked, in words a screen reader reads with it", async () => {
+    await closeInstructions(page);
+    await (await box(page, "Réponse 1")).click();
+    await page.keyboard.type("veine cave");
+    await (await box(page, "Réponse 3")).click();
+    await page.keyboard.type("oreillette");
+    assert.equal((await description(page, await box(page, "Réponse 1"))) ?? "", "");
+    await clickCentre(page, await button(page, "Flèche 1"));
+    await clickCentre(page, await button(page, "J'ai fini"));
+    await page.waitForFunction(() => document.querySelector("[role=status]").textContent !== "score maxi : 14 points");
+    const boxes = { "Réponse 1": "juste", "Réponse 2": "fausse", "Réponse 3": "à moitié juste",
+      "Réponse 9": "fausse" };
+    for (const [name, said] of Object.entries(boxes))
+      assert.equal(await description(page, await box(page, name)), said, name);
+    const arrows = { "Flèche 1": "vers le bas, dans le bon sens",
+      "Flèche 2": "vers la gauche, dans le bon sens",
+      "Flèche 3": "vers le bas et la gauche, pas dans le bon sens",
+      "Flèche 4": "vers le haut, dans le bon sens" };
+    for (const [name, said] of Object.entries(arrows))
+      assert.equal(await description(page, await button(page, name)), said, name);
+  });
+
   it("makes no network request and stores nothing through a whole exercise; a reload starts afresh", async () => {
     await closeInstructions(page);
     const markingCase = cases.markings.find((one) => one.language === "fr-FR");

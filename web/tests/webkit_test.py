@@ -240,6 +240,22 @@ class WebKitExercise(unittest.TestCase):
                          == CASES["highlight"]]
                 self.assertEqual(green, case["green"])
 
+    def test_results_said(self):
+        page = Exercise(self.driver, PAGE.as_uri())
+        page.close_instructions()
+        page.type_into("Réponse 1", "veine cave")
+        page.type_into("Réponse 3", "oreillette")
+        page.find("J'ai fini", "button").click()
+        page.wait(lambda: page.captions()[1])
+        said = {name: page.description(page.find(name, "textbox"))
+                for name in ("Réponse 1", "Réponse 2", "Réponse 3")}
+        self.assertEqual(said, {"Réponse 1": "juste", "Réponse 2": "fausse",
+                                "Réponse 3": "à moitié juste"})
+        self.assertEqual(page.description(page.find("Flèche 1", "button")),
+                         "vers le haut, pas dans le bon sens")
+        self.assertEqual(page.description(page.find("Flèche 4", "button")),
+                         "vers le haut, dans le bon sens")
+
     def test_from_local_server(self):
         page = Exercise(self.driver, f"http://127.0.0.1:{self.server.server_port}/{PAGE.name}")
         page.close_instructions()
