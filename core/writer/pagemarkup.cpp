@@ -1,6 +1,8 @@
 #include "writer/pagemarkup.h"
 
+#include "model/feedbackplaces.h"
 #include "model/textcodec.h"
+#include "rules/feedback.h"
 #include "writer/pagewriter.h"
 
 #include <nlohmann/json.hpp>
@@ -185,9 +187,15 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
                  "spellcheck=\"false\"></textarea><span id=\""
                + result + "\" hidden></span>";
     }
-    case Kind::Button:
-        return R"(<button type="button" class="command)" + caption + "\">" + text(element.text)
-               + "</button>";
+    case Kind::Button: {
+        // The buttons of what follows the marking show once it is marked.
+        const bool afterMarking = element.role == exercise::Role::CorrectionButton
+                                  || element.role == exercise::Role::TryAgainButton;
+        return R"(<button type="button" class="command)" + caption + "\""
+               + (element.role == exercise::Role::CorrectionButton ? R"( aria-pressed="false")"
+                                                                   : "")
+               + (afterMarking ? " hidden" : "") + ">" + text(element.text) + "</button>";
+    }
     }
     return {};
 }
@@ -224,6 +232,66 @@ std::string element_rule(const Element &element, std::size_t index)
     return rule;
 }
 
+std::string place_rule(const std::string &id, const exercise::Rect &place, std::size_t layer)
+{
+    return "#" + id + "{left:" + std::to_string(place.left) + "px;top:" + std::to_string(place.top)
+           + "px;width:" + std::to_string(place.width) + "px;height:" + std::to_string(place.height)
+           + "px;z-index:" + std::to_string(layer) + "}";
+}
+
+// What follows the marking, over every element, all hidden until then: the marks, the notes
+// (each box's correction and tip, read with the box, which names them) and each arrow's right
+// direction. The exercise's script shows them.
+void add_feedback(const Exercise &exercise, PageMarkup &markup)
+{
+    const exercise::FeedbackPlaces places = exercise::feedback_places(exercise);
+    const std::size_t layer = exercise.elements.size();
+    const auto add = [&](const std::string &id, const exercise::Rect &place, std::size_t above,
+                         const std::string &element) {
+        markup.layout += place_rule(id, place, layer + above);
+        markup.stage += element;
+    };
+    const exercise::AfterMarking &after = exercise.afterMarking;
+    for (std::size_t box = 0; box < exercise.boxElements.size(); ++box) {
+        const std::string number = std::to_string(box);
+        const std::u16string &tip = box < exercise.tips.size() ? exercise.tips[box] : u"";
+        if (after.correction || !tip.empty()) {
+            std::string note =
+                "<div id=\"note-" + number + R"(" class="note" aria-hidden="true" hidden>)";
+            if (after.correction)
+                note +=
+                    "<p id=\"correction-" + number + "\" class=\"correction\" hidden>"
+                    + text(rules::spoken_correction(rules::correction(exercise.scoring.boxes[box])))
+                    + "</p>";
+            if (!tip.empty())
+                note += "<p id=\"tip-" + number + "\" class=\"tip\" hidden>" + text(tip) + "</p>";
+            add("note-" + number, places.notes[box], 0, note + "</div>");
+        }
+        if (after.marks)
+            add("mark-box-" + number, places.boxMarks[box], 2,
+                "<span id=\"mark-box-" + number
+                    + R"(" class="mark" aria-hidden="true" hidden></span>)");
+    }
+    for (std::size_t arrow = 0; arrow < exercise.arrowElements.size(); ++arrow) {
+        const std::string number = std::to_string(arrow);
+        const Element &element = exercise.elements[exercise.arrowElements[arrow]];
+        const rules::ArrowKey &key = exercise.scoring.arrows[arrow];
+        const rules::Direction &right = key.directions[key.scoring];
+        if (after.correction)
+            add("arrow-correction-" + number, places.arrowCorrections[arrow], 1,
+                "<div id=\"arrow-correction-" + number
+                    + R"(" class="arrow-correction" aria-hidden="true" hidden><svg )"
+                    + view_box(element.rect) + R"( focusable="false">)"
+                    + picture_content(exercise, right.picture, element.rect)
+                    + "</svg><span id=\"arrow-said-" + number + "\">"
+                    + text(rules::spoken_correction(right.description)) + "</span></div>");
+        if (after.marks)
+            add("mark-arrow-" + number, places.arrowMarks[arrow], 2,
+                "<span id=\"mark-arrow-" + number
+                    + R"(" class="mark" aria-hidden="true" hidden></span>)");
+    }
+}
+
 } // namespace
 
 PageMarkup page_markup(const Exercise &exercise)
@@ -243,6 +311,7 @@ PageMarkup page_markup(const Exercise &exercise)
     }
     for (const std::size_t index : order)
         markup.stage += with_id(element_markup(exercise, index), index);
+    add_feedback(exercise, markup);
 
     markup.instructionsTitle = text(exercise.instructionsTitle);
     for (const std::u16string &line : exercise.instructions) {

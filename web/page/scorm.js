@@ -85,7 +85,7 @@
   window.exerciseHooks = {
     started({ notify }) {
       api = findApi();
-      if (!api) return;
+      if (!api) return {};
       call("LMSInitialize", "");
       const mode = read("cmi.core.lesson_mode");
       graded = mode !== "review" && mode !== "browse" && read("cmi.core.credit") !== "no-credit";
@@ -105,6 +105,8 @@
         },
         { once: true },
       );
+      // The platform's own attempts give another try.
+      return { offersTryAgain: false };
     },
     // SCORM's decimals are written with a point, whatever the pupil's language: String(6.5) is
     // "6.5".
