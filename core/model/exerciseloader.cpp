@@ -14,7 +14,6 @@
 #include <new>
 #include <set>
 #include <system_error>
-#include <tuple>
 
 namespace exercise {
 
@@ -799,21 +798,23 @@ private:
                     return std::optional<std::size_t>(i);
             return std::optional<std::size_t>();
         };
-        for (const auto &[option, role, field] :
-             {std::tuple{after.correction, Role::CorrectionButton, "correction"},
-              std::tuple{after.tryAgain, Role::TryAgainButton, "tryAgain"}}) {
-            const std::string_view roleName =
-                std::find_if(Roles.begin(), Roles.end(), [&](const RoleInfo &info) {
-                    return info.role == role;
-                })->name;
-            const std::optional<std::size_t> button = holder(role);
-            if (option && !button)
-                error(std::string("afterMarking.") + field,
-                      "aucun bouton n'a le rôle \"" + std::string(roleName) + '"');
-            else if (!option && button)
-                error(item("elements", *button) + ".role", '"' + std::string(roleName)
-                                                               + "\" ne sert que si afterMarking."
-                                                               + field + " vaut true");
+        struct Asked {
+            bool option;
+            Role role;
+            std::string_view roleName;
+            std::string_view field;
+        };
+        for (const Asked &asked :
+             {Asked{after.correction, Role::CorrectionButton, "correctionButton", "correction"},
+              Asked{after.tryAgain, Role::TryAgainButton, "tryAgainButton", "tryAgain"}}) {
+            const std::optional<std::size_t> button = holder(asked.role);
+            const std::string roleName(asked.roleName);
+            const std::string field(asked.field);
+            if (asked.option && !button)
+                error("afterMarking." + field, "aucun bouton n'a le rôle \"" + roleName + '"');
+            else if (!asked.option && button)
+                error(item("elements", *button) + ".role",
+                      '"' + roleName + "\" ne sert que si afterMarking." + field + " vaut true");
         }
     }
 

@@ -239,6 +239,18 @@ std::string place_rule(const std::string &id, const exercise::Rect &place, std::
            + "px;z-index:" + std::to_string(layer) + "}";
 }
 
+// A note is as high as its text, at most its place's height, and grows from the side of its box.
+std::string note_rule(const std::string &id, const exercise::Rect &place, const exercise::Rect &box,
+                      const Exercise &exercise, std::size_t layer)
+{
+    const bool above = place.top + place.height <= box.top;
+    return "#" + id + "{left:" + std::to_string(place.left) + "px;"
+           + (above ? "bottom:" + std::to_string(exercise.height - place.top - place.height)
+                    : "top:" + std::to_string(place.top))
+           + "px;width:" + std::to_string(place.width) + "px;max-height:"
+           + std::to_string(place.height) + "px;z-index:" + std::to_string(layer) + "}";
+}
+
 // What follows the marking, over every element, all hidden until then: the marks, the notes
 // (each box's correction and tip, read with the box, which names them) and each arrow's right
 // direction. The exercise's script shows them.
@@ -252,6 +264,18 @@ void add_feedback(const Exercise &exercise, PageMarkup &markup)
         markup.stage += element;
     };
     const exercise::AfterMarking &after = exercise.afterMarking;
+    // A mark's three shapes, which need no colour to be read: a tick, a half disc, a cross, white
+    // on dark or dark on white.
+    if (after.marks)
+        markup.stage +=
+            R"(<svg class="pictures" aria-hidden="true"><symbol id="mark-full" viewBox="0 0 20 20">)"
+            R"(<circle cx="10" cy="10" r="10" fill="#1b5e20"/><path d="M5 10.5l3.2 3.2L15 6.5" )"
+            R"(fill="none" stroke="#fff" stroke-width="2.6"/></symbol><symbol id="mark-half" )"
+            R"(viewBox="0 0 20 20"><circle cx="10" cy="10" r="8.7" fill="#fff" stroke="#0d3c8c" )"
+            R"(stroke-width="2.6"/><path d="M10 1v18a9 9 0 0 1 0-18z" fill="#0d3c8c"/></symbol>)"
+            R"(<symbol id="mark-none" viewBox="0 0 20 20"><circle cx="10" cy="10" r="10" )"
+            R"(fill="#a3161a"/><path d="M6.3 6.3l7.4 7.4M13.7 6.3l-7.4 7.4" stroke="#fff" )"
+            R"(stroke-width="2.6"/></symbol></svg>)";
     for (std::size_t box = 0; box < exercise.boxElements.size(); ++box) {
         const std::string number = std::to_string(box);
         const std::u16string &tip = box < exercise.tips.size() ? exercise.tips[box] : u"";
@@ -265,12 +289,15 @@ void add_feedback(const Exercise &exercise, PageMarkup &markup)
                     + "</p>";
             if (!tip.empty())
                 note += "<p id=\"tip-" + number + "\" class=\"tip\" hidden>" + text(tip) + "</p>";
-            add("note-" + number, places.notes[box], 0, note + "</div>");
+            markup.layout +=
+                note_rule("note-" + number, places.notes[box],
+                          exercise.elements[exercise.boxElements[box]].rect, exercise, layer);
+            markup.stage += note + "</div>";
         }
         if (after.marks)
             add("mark-box-" + number, places.boxMarks[box], 2,
-                "<span id=\"mark-box-" + number
-                    + R"(" class="mark" aria-hidden="true" hidden></span>)");
+                "<svg id=\"mark-box-" + number
+                    + R"(" class="mark" aria-hidden="true" hidden><use/></svg>)");
     }
     for (std::size_t arrow = 0; arrow < exercise.arrowElements.size(); ++arrow) {
         const std::string number = std::to_string(arrow);
@@ -287,8 +314,8 @@ void add_feedback(const Exercise &exercise, PageMarkup &markup)
                     + text(rules::spoken_correction(right.description)) + "</span></div>");
         if (after.marks)
             add("mark-arrow-" + number, places.arrowMarks[arrow], 2,
-                "<span id=\"mark-arrow-" + number
-                    + R"(" class="mark" aria-hidden="true" hidden></span>)");
+                "<svg id=\"mark-arrow-" + number
+                    + R"(" class="mark" aria-hidden="true" hidden><use/></svg>)");
     }
 }
 

@@ -22,7 +22,8 @@ const editor = dirname(fileURLToPath(import.meta.url));
 const web = dirname(editor);
 const root = dirname(web);
 const me = basename(fileURLToPath(import.meta.url));
-const LIMIT = 256 * 1024;
+// (From 256 KiB when the page learnt what follows the marking: its marks, notes and buttons.)
+const LIMIT = 272 * 1024;
 // The faces an exercise made in the editor can be written in: the heart's, and its wider sister.
 const FAMILIES = ["DejaVu Sans Condensed", "DejaVu Sans"];
 

@@ -129,6 +129,12 @@
   let marked = null;
   let correctionShown = false;
 
+  function showMark(id, credit) {
+    const mark = byId(id);
+    mark?.firstChild.setAttribute("href", "#mark-" + credit);
+    mark?.removeAttribute("hidden");
+  }
+
   // The notes, the corrections and what each box and arrow is described by, from the marking.
   function showResults() {
     marked?.boxes.forEach(({ credit, said }, number) => {
@@ -144,11 +150,7 @@
       if (correction && wrong && correctionShown) described.push(correction.id);
       if (tip && wrong) described.push(tip.id);
       boxes[number].setAttribute("aria-describedby", described.join(" "));
-      const mark = byId("mark-box-" + number);
-      if (mark) {
-        mark.className = "mark " + credits[credit];
-        mark.hidden = false;
-      }
+      showMark("mark-box-" + number, credits[credit]);
     });
     marked?.arrows.forEach(({ right, said }, number) => {
       arrows[number].description.textContent = said;
@@ -156,11 +158,7 @@
       correction?.toggleAttribute("hidden", right || !correctionShown);
       arrows[number].button.setAttribute("aria-describedby",
         "direction-" + number + (correction && !right && correctionShown ? " arrow-said-" + number : ""));
-      const mark = byId("mark-arrow-" + number);
-      if (mark) {
-        mark.className = "mark " + (right ? "full" : "none");
-        mark.hidden = false;
-      }
+      showMark("mark-arrow-" + number, right ? "full" : "none");
     });
     if (correctionButton) {
       correctionButton.hidden = !marked;
@@ -205,7 +203,7 @@
     marked = null;
     correctionShown = false;
     for (const element of document.querySelectorAll(".mark, .note, .note p, .arrow-correction"))
-      element.hidden = true;
+      element.setAttribute("hidden", "");
     boxes.forEach((box, number) => {
       box.value = "";
       box.disabled = false;
