@@ -351,31 +351,38 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     }
   });
 
-  it("fits 1280 × 800, 1024 × 768, 768 × 1024 and 740 × 360 whole, with no sideways scrolling", async () => {
+  it("fits 1280 × 800, 1024 × 768 and 768 × 1024 whole, and 740 × 360 to its width, scrolling up and down", async () => {
     await closeInstructions(page);
     const names = cases.tabOrder;
     for (const [width, height] of cases.viewports) {
       await page.setViewport({ width, height, hasTouch: true });
       await page.waitForFunction(
-        (w) => document.documentElement.clientWidth === w, {}, width);
+        (w) => document.documentElement.clientWidth <= w && window.innerWidth === w, {}, width);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      const room = await page.evaluate(() => document.documentElement.clientWidth);
+      // Whole where its 8 pt text stays 10 px or more; else as wide as the page.
+      const whole = Math.min(width / 706, height / 493);
+      const readable = ((8 * 96) / 72) * whole >= 10;
+      const scale = readable ? whole : room / 706;
       const picture = await page.waitForSelector("::-p-aria(Schéma du cœur)");
       const areas = [await picture.boundingBox()];
       for (const name of names) {
         areas.push(await (await find(page, name, name.startsWith("Réponse") ? "textbox" : "button"))
           .boundingBox());
       }
-      for (const area of areas.slice(1)) {
-        assert.ok(area.x >= 0 && area.y >= 0 && area.x + area.width <= width + 0.5
-          && area.y + area.height <= height + 0.5, `${width}x${height}: ${JSON.stringify(area)}`);
-      }
-      // Scaled as one piece: as large as the viewport allows.
-      const scale = Math.min(width / 706, height / 493);
-      const button9 = areas[names.indexOf("Réponse 9") + 1];
-      assert.ok(Math.abs(button9.width - 123 * scale) < 1, `${width}x${height}: box width`);
       const scroll = await page.evaluate(() => [
         document.scrollingElement.scrollWidth, document.scrollingElement.clientWidth,
         document.scrollingElement.scrollHeight, document.scrollingElement.clientHeight]);
-      assert.ok(scroll[0] <= scroll[1] && scroll[2] <= scroll[3], `${width}x${height}: ${scroll}`);
+      for (const area of areas.slice(1)) {
+        assert.ok(area.x >= 0 && area.y >= 0 && area.x + area.width <= room + 0.5
+          && area.y + area.height <= (readable ? height : scroll[2]) + 0.5,
+          `${width}x${height}: ${JSON.stringify(area)}`);
+      }
+      const button9 = areas[names.indexOf("Réponse 9") + 1];
+      assert.ok(Math.abs(button9.width - 123 * scale) < 1, `${width}x${height}: box width`);
+      assert.ok(scroll[0] <= scroll[1], `${width}x${height}: no sideways scrolling, ${scroll}`);
+      if (readable) assert.ok(scroll[2] <= scroll[3], `${width}x${height}: ${scroll}`);
+      else assert.ok(scroll[2] > scroll[3], `${width}x${height}: scrolls up and down, ${scroll}`);
       await page.screenshot({ path: join(screenshots, `${engine}-${width}x${height}.png`) });
     }
   });

@@ -1,0 +1,14 @@
+import { launchBrowser, find } from "./browsers.mjs";
+import { pathToFileURL } from "node:url";
+const [engine, pagePath, out] = process.argv.slice(2);
+const browser = await launchBrowser(engine, "fr-FR");
+const page = await browser.newPage();
+await page.setViewport({ width: 740, height: 360 });
+await page.goto(pathToFileURL(pagePath).href);
+await (await find(page, "OK", "button")).click();
+await new Promise((r) => setTimeout(r, 300));
+console.log(await page.evaluate(() => [document.documentElement.className, getComputedStyle(document.querySelector(".stage")).transform, document.scrollingElement.scrollHeight, document.scrollingElement.scrollWidth]));
+await page.screenshot({ path: `${out}-${engine}-740x360.png` });
+await page.evaluate(() => window.scrollTo(0, 10000));
+await page.screenshot({ path: `${out}-${engine}-740x360-bottom.png` });
+await browser.close();
