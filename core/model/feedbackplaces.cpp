@@ -33,9 +33,11 @@ class Placer
 public:
     explicit Placer(const Exercise &exercise) : m_exercise(exercise)
     {
-        // What nothing may cover: the boxes, where the pupil's answers are, and the buttons.
+        // What nothing may cover: the boxes, where the pupil's answers are, the arrows and the
+        // buttons.
         for (const Element &element : exercise.elements)
-            if (element.kind == Kind::AnswerBox || element.kind == Kind::Button)
+            if (element.kind == Kind::AnswerBox || element.kind == Kind::Button
+                || element.kind == Kind::Arrow)
                 m_taken.push_back(element.rect);
     }
 
@@ -121,9 +123,17 @@ FeedbackPlaces feedback_places(const Exercise &exercise)
             within_width({box.left, box.top + box.height + gap, width, height}, exercise);
         const Rect above =
             within_width({box.left, box.top - gap - height, width, height}, exercise);
+        // Beside the box where it is too close to the boxes above and below it, clear of its
+        // mark.
+        const int besideMark = side + gap;
+        const Rect left{box.left - gap - width, box.top, width, height};
+        const Rect leftOfMark{left.left - besideMark, box.top, width, height};
+        const Rect right{box.left + box.width + gap, box.top, width, height};
+        const Rect rightOfMark{right.left + besideMark, box.top, width, height};
         Rect fallback = below;
         fallback.top = std::max(0, std::min(below.top, exercise.height - height));
-        places.notes.push_back(placer.take({below, above}, fallback));
+        places.notes.push_back(
+            placer.take({below, above, left, leftOfMark, right, rightOfMark}, fallback));
     }
     for (const std::size_t element : exercise.arrowElements) {
         const Rect &arrow = exercise.elements[element].rect;
@@ -133,7 +143,8 @@ FeedbackPlaces feedback_places(const Exercise &exercise)
              {arrow.left - side - arrow.width - 2 * gap, arrow.top, arrow.width, arrow.height},
              {arrow.left, arrow.top + arrow.height + gap, arrow.width, arrow.height},
              {arrow.left, arrow.top - arrow.height - side - 2 * gap, arrow.width, arrow.height}},
-            within_width({right, arrow.top, arrow.width, arrow.height}, exercise)));
+            // Where there is no room beside it, over the arrow itself.
+            arrow));
     }
     return places;
 }
