@@ -89,8 +89,16 @@ AfterMarkingView::AfterMarkingView(const exercise::Exercise &exercise,
             note->setObjectName(u"note-"_s + QString::number(box));
             note->setWordWrap(true);
             note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            note->setStyleSheet(u"QLabel { background: white; color: black; border: 1px solid "
-                                u"#404040; padding: 1px 2px; }"_s);
+            // Black on white in a dark frame, in the window's font: readable on any diagram.
+            note->setFont(window->font());
+            note->setFrameShape(QFrame::Box);
+            note->setLineWidth(1);
+            note->setMargin(1);
+            QPalette colours = note->palette();
+            colours.setColor(QPalette::Window, Qt::white);
+            colours.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+            note->setPalette(colours);
+            note->setAutoFillBackground(true);
             note->setAttribute(Qt::WA_TransparentForMouseEvents);
             note->hide();
         }
@@ -147,9 +155,9 @@ void AfterMarkingView::show(const rules::MarkingResult &result, bool correctionS
         note->setVisible(!text.isEmpty());
         if (text.isEmpty())
             continue;
-        // As high as its text, at most its place, growing from its box's side.
+        // As high as its text, growing from its box's side.
         const QRect place = to_qrect(m_places.notes[box]);
-        const int height = qMin(place.height(), note->heightForWidth(place.width()));
+        const int height = note->heightForWidth(place.width());
         const QRect box_rect = to_qrect(m_exercise.elements[m_exercise.boxElements[box]].rect);
         note->setGeometry(
             place.bottom() < box_rect.top()

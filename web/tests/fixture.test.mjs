@@ -199,6 +199,10 @@ describe("chromium: the flower, a teacher's exercise, from its file", () => {
       for (const other of shown.filter((item) => item !== one && (fixed(item) || /note|mark|arrow-correction/.test(item.what))))
         assert.ok(!crosses(one, other), `${one.id} covers ${other.id}`);
     }
+    // Every note shows its whole text.
+    assert.deepEqual(await page.$$eval(".note", (notes) => notes
+      .filter((note) => note.checkVisibility() && note.scrollHeight > note.clientHeight)
+      .map((note) => note.id)), []);
     await page.evaluate(axeSource);
     const results = await page.evaluate(() => window.axe.run(document));
     assert.deepEqual(results.violations.map((violation) => violation.id), []);
