@@ -36,11 +36,12 @@ class Placer
 public:
     explicit Placer(const Exercise &exercise) : m_exercise(exercise)
     {
-        // What nothing may cover: the boxes, where the pupil's answers are, the arrows and the
-        // buttons.
+        // What nothing may cover: the boxes, where the pupil's answers are, the arrows, the
+        // buttons and the captions of the results.
         for (const Element &element : exercise.elements)
             if (element.kind == Kind::AnswerBox || element.kind == Kind::Button
-                || element.kind == Kind::Arrow)
+                || element.kind == Kind::Arrow || element.role == Role::PointsCaption
+                || element.role == Role::MarkCaption)
                 m_taken.push_back(element.rect);
     }
 
