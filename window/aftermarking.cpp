@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 MarkSign::MarkSign(QWidget *parent) : QWidget(parent)
@@ -60,8 +62,8 @@ void MarkSign::paintEvent(QPaintEvent *)
     }
 }
 
-ArrowCorrection::ArrowCorrection(const QPixmap &picture, QWidget *parent)
-    : QWidget(parent), m_picture(picture)
+ArrowCorrection::ArrowCorrection(QPixmap picture, QWidget *parent)
+    : QWidget(parent), m_picture(std::move(picture))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();

@@ -35,7 +35,7 @@ class ArrowCorrection : public QWidget
     Q_OBJECT
 
 public:
-    ArrowCorrection(const QPixmap &picture, QWidget *parent);
+    ArrowCorrection(QPixmap picture, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -810,11 +810,15 @@ private:
             const std::optional<std::size_t> button = holder(asked.role);
             const std::string roleName(asked.roleName);
             const std::string field(asked.field);
-            if (asked.option && !button)
+            if (asked.option && !button) {
                 error("afterMarking." + field, "aucun bouton n'a le rôle \"" + roleName + '"');
-            else if (!asked.option && button)
-                error(item("elements", *button) + ".role",
-                      '"' + roleName + "\" ne sert que si afterMarking." + field + " vaut true");
+            } else if (!asked.option && button) {
+                std::string what = '"' + roleName;
+                what += "\" ne sert que si afterMarking.";
+                what += field;
+                what += " vaut true";
+                error(item("elements", *button) + ".role", std::move(what));
+            }
         }
     }
 

@@ -284,11 +284,11 @@ void add_feedback(const Exercise &exercise, PageMarkup &markup)
                 "<div id=\"note-" + number + R"(" class="note" aria-hidden="true" hidden>)";
             if (after.correction)
                 note +=
-                    "<p id=\"correction-" + number + "\" class=\"correction\" hidden>"
+                    "<p id=\"correction-" + number + R"(" class="correction" hidden>)"
                     + text(rules::spoken_correction(rules::correction(exercise.scoring.boxes[box])))
                     + "</p>";
             if (!tip.empty())
-                note += "<p id=\"tip-" + number + "\" class=\"tip\" hidden>" + text(tip) + "</p>";
+                note += "<p id=\"tip-" + number + R"(" class="tip" hidden>)" + text(tip) + "</p>";
             markup.layout +=
                 note_rule("note-" + number, places.notes[box],
                           exercise.elements[exercise.boxElements[box]].rect, exercise, layer);
@@ -304,14 +304,17 @@ void add_feedback(const Exercise &exercise, PageMarkup &markup)
         const Element &element = exercise.elements[exercise.arrowElements[arrow]];
         const rules::ArrowKey &key = exercise.scoring.arrows[arrow];
         const rules::Direction &right = key.directions[key.scoring];
-        if (after.correction)
-            add("arrow-correction-" + number, places.arrowCorrections[arrow], 1,
-                "<div id=\"arrow-correction-" + number
-                    + R"(" class="arrow-correction" aria-hidden="true" hidden><svg )"
-                    + view_box(element.rect) + R"( focusable="false">)"
-                    + picture_content(exercise, right.picture, element.rect)
-                    + "</svg><span id=\"arrow-said-" + number + "\">"
-                    + text(rules::spoken_correction(right.description)) + "</span></div>");
+        if (after.correction) {
+            std::string shown = "<div id=\"arrow-correction-" + number;
+            shown += R"(" class="arrow-correction" aria-hidden="true" hidden><svg )";
+            shown += view_box(element.rect);
+            shown += R"( focusable="false">)";
+            shown += picture_content(exercise, right.picture, element.rect);
+            shown += "</svg><span id=\"arrow-said-" + number + "\">";
+            shown += text(rules::spoken_correction(right.description));
+            shown += "</span></div>";
+            add("arrow-correction-" + number, places.arrowCorrections[arrow], 1, shown);
+        }
         if (after.marks)
             add("mark-arrow-" + number, places.arrowMarks[arrow], 2,
                 "<svg id=\"mark-arrow-" + number
