@@ -42,6 +42,9 @@
     if (scrolls) scale = root.clientWidth / width;
     stage.style.transform = `scale(${scale})`;
     root.style.setProperty("--scale", scale);
+    // Scaled below 1, Firefox loses a box's 1 px border on some sides: there it is drawn wide
+    // enough to show.
+    root.style.setProperty("--box-border", scale < 1 ? 1.7 / scale + "px" : "1px");
     frame.style.width = Math.floor(width * scale) + "px";
     frame.style.height = Math.floor(height * scale) + "px";
   }

@@ -387,6 +387,43 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     }
   });
 
+  it("draws every side of the boxes' borders when scaled below 1 (600 × 440)", async () => {
+    await closeInstructions(page);
+    await page.setViewport({ width: 600, height: 440, hasTouch: true });
+    await page.waitForFunction(() => window.innerWidth === 600);
+    await page.evaluate(() => document.activeElement?.blur());
+    for (const name of ["Réponse 1", "Réponse 5", "Réponse 7"]) {
+      const area = await (await box(page, name)).boundingBox();
+      const shot = await page.screenshot({ encoding: "base64", clip: {
+        x: Math.floor(area.x), y: Math.floor(area.y),
+        width: Math.ceil(area.width) + 1, height: Math.ceil(area.height) + 1 } });
+      // Each side's darkest pixel along its middle stretch, from the screenshot's pixels.
+      const sides = await page.evaluate(async (png) => {
+        const image = new Image();
+        image.src = "data:image/png;base64," + png;
+        await image.decode();
+        const canvas = document.createElement("canvas");
+        [canvas.width, canvas.height] = [image.width, image.height];
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        const { data, width, height } = context.getImageData(0, 0, image.width, image.height);
+        const grey = (x, y) => data[(y * width + x) * 4 + 1];
+        const darkest = (points) => Math.min(...points.map(([x, y]) => grey(x, y)));
+        const along = (from, to, point) => [...Array(to - from).keys()].map((i) => point(from + i));
+        const band = (offsets, make) => Math.min(...offsets.map((offset) => darkest(make(offset))));
+        const w = width, h = height, edge = [0, 1, 2];
+        return {
+          left: band(edge, (o) => along(h >> 2, (3 * h) >> 2, (y) => [o, y])),
+          right: band(edge, (o) => along(h >> 2, (3 * h) >> 2, (y) => [w - 1 - o, y])),
+          top: band(edge, (o) => along(w >> 2, (3 * w) >> 2, (x) => [x, o])),
+          bottom: band(edge, (o) => along(w >> 2, (3 * w) >> 2, (x) => [x, h - 1 - o])),
+        };
+      }, shot);
+      for (const [side, value] of Object.entries(sides))
+        assert.ok(value < 235, `${name}: its ${side} border is not drawn (${value})`);
+    }
+  });
+
   it("marks, locks the boxes and arrows, and marks again with the same captions", async () => {
     await closeInstructions(page);
     // Answers with a trailing space (Réponse 4, which scores), extra letters (Réponse 8) and
