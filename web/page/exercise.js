@@ -30,13 +30,13 @@
   // The window as large as the viewport holds it whole, its size read without laying the page
   // out before its first frame. Where that would make its text too small to read (a phone held
   // sideways), it takes the viewport's width instead, and the page scrolls up and down.
-  const ReadablePixels = 10;
+  const READABLE_PIXELS = 10;
   const fontPixels = (exercise.font.size * 96) / 72;
   function fit() {
     const room = window.innerHeight - (notice.hidden ? 0 : notice.offsetHeight);
     const across = window.innerWidth / width;
     let scale = Math.min(across, room / height);
-    const scrolls = fontPixels * scale < ReadablePixels && across > scale;
+    const scrolls = fontPixels * scale < READABLE_PIXELS && across > scale;
     root.classList.toggle("scrolls", scrolls);
     // (Less a scroll bar's width, where the browser draws one.)
     if (scrolls) scale = root.clientWidth / width;
