@@ -101,14 +101,14 @@ void check_exercise(const exercise::Exercise &loaded)
 void check_markup(const exercise::Exercise &loaded)
 {
     const writer::PageMarkup markup = writer::page_markup(loaded);
-    static constexpr std::string_view tags[] = {
+    static constexpr std::string_view Tags[] = {
         "svg ",      "/svg>",      "use ",    "image ",   "path ", "div ",  "/div>",
         "textarea ", "/textarea>", "button ", "/button>", "span ", "/span>"};
     const std::string_view stage = markup.stage;
     for (std::size_t at = stage.find('<'); at != std::string_view::npos;
          at = stage.find('<', at + 1))
         check(std::any_of(
-                  std::begin(tags), std::end(tags),
+                  std::begin(Tags), std::end(Tags),
                   [&](std::string_view tag) { return stage.substr(at + 1).starts_with(tag); }),
               "the stage holds only the writer's own elements");
     for (const std::string &text :

@@ -8,10 +8,13 @@
 //   - the last four bytes (little endian) are option bits, read from the end of the input:
 //       bits 0-1   locale: French, English, C, Arabic (another decimal separator)
 //       bits 2-14  field i is read as raw UTF-16 (lone surrogates, NUL...) instead of UTF-8
+//                  (decoded as the loader decodes it, malformed sequences as U+FFFD)
 //       bits 15-19 which field becomes a very long line (13 to 31: none)
 //       bits 20-23 how long: 2^n copies of the field for n up to 14, and for n = 15 about a
 //                  million characters (rare, since such an input costs a thousand short ones)
 //       bit  24    pad the field with that many spaces on both sides instead of repeating it
+
+#include "model/textcodec.h"
 
 #include <algorithm>
 #include <array>
@@ -54,49 +57,6 @@ inline std::u16string decimal_separator(std::uint32_t locale)
     default:
         return u".";
     }
-}
-
-// UTF-8 to UTF-16; each byte that starts no valid sequence becomes U+FFFD.
-inline std::u16string from_utf8(const std::string &bytes)
-{
-    std::u16string text;
-    text.reserve(bytes.size());
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const auto continuation = [&](std::size_t i) {
-        return i < bytes.size() && (byte(i) & 0xC0U) == 0x80U;
-    };
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = byte(i);
-        char32_t code = 0xFFFD;
-        std::size_t length = 1;
-        if (lead < 0x80) {
-            code = lead;
-        } else if (lead >= 0xC2 && lead < 0xE0 && continuation(i + 1)) {
-            code = char32_t(lead & 0x1FU) << 6 | (byte(i + 1) & 0x3FU);
-            length = 2;
-        } else if (lead >= 0xE0 && lead < 0xF0 && continuation(i + 1) && continuation(i + 2)) {
-            code = char32_t(lead & 0x0FU) << 12 | char32_t(byte(i + 1) & 0x3FU) << 6
-                   | (byte(i + 2) & 0x3FU);
-            length = 3;
-            if (code < 0x800)
-                code = 0xFFFD; // overlong; a surrogate written in UTF-8 stays a lone surrogate
-        } else if (lead >= 0xF0 && lead < 0xF5 && continuation(i + 1) && continuation(i + 2)
-                   && continuation(i + 3)) {
-            code = char32_t(lead & 0x07U) << 18 | char32_t(byte(i + 1) & 0x3FU) << 12
-                   | char32_t(byte(i + 2) & 0x3FU) << 6 | (byte(i + 3) & 0x3FU);
-            length = 4;
-            if (code < 0x10000 || code > 0x10FFFF)
-                code = 0xFFFD;
-        }
-        if (code >= 0x10000) {
-            text.push_back(char16_t(0xD800 + ((code - 0x10000) >> 10)));
-            text.push_back(char16_t(0xDC00 + ((code - 0x10000) & 0x3FFU)));
-        } else {
-            text.push_back(char16_t(code));
-        }
-        i += length;
-    }
-    return text;
 }
 
 // Raw little-endian code units, copied as they are: nothing repairs a lone surrogate.
@@ -159,7 +119,7 @@ inline Exercise read_exercise(const std::uint8_t *data, std::size_t size)
             field.push_back(c);
         }
         const bool utf16 = ((exercise.options.utf16Mask >> i) & 1U) != 0;
-        exercise.fields[std::size_t(i)] = utf16 ? from_raw_utf16(field) : from_utf8(field);
+        exercise.fields[std::size_t(i)] = utf16 ? from_raw_utf16(field) : exercise::utf16(field);
     }
     if (exercise.options.longField < exercise.fields.size()) {
         std::u16string &field = exercise.fields[exercise.options.longField];

@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(symbol.error.starts_with("p.svg: "), "the error names the picture");
         return 0;
     }
-    constexpr std::string_view kStart = R"(<symbol id="picture-p" viewBox=")";
+    constexpr std::string_view SymbolStart = R"(<symbol id="picture-p" viewBox=")";
     const std::string_view text = symbol.bytes;
-    check(text.starts_with(kStart), "the symbol's start");
+    check(text.starts_with(SymbolStart), "the symbol's start");
     check(text.ends_with("</symbol>"), "the symbol's end");
-    const std::size_t viewBoxEnd = text.find('"', kStart.size());
+    const std::size_t viewBoxEnd = text.find('"', SymbolStart.size());
     check(viewBoxEnd != std::string_view::npos && text[viewBoxEnd + 1] == '>', "the viewBox");
     const std::string_view content = text.substr(viewBoxEnd + 2);
     check(content.find_first_of("\n\r\t\f\v") == std::string_view::npos, "whitespace folded");

@@ -71,7 +71,7 @@ public:
 
     Json &text(std::u16string_view text)
     {
-        static constexpr char16_t hex[] = u"0123456789abcdef";
+        static constexpr char16_t HexDigits[] = u"0123456789abcdef";
         m_text += u'"';
         for (const char16_t unit : text) {
             if (unit == u'"' || unit == u'\\') {
@@ -79,8 +79,8 @@ public:
                 m_text += unit;
             } else if (unit < 0x20) {
                 m_text += u"\\u00";
-                m_text += hex[unit >> 4];
-                m_text += hex[unit & 0xF];
+                m_text += HexDigits[unit >> 4];
+                m_text += HexDigits[unit & 0xF];
             } else {
                 m_text += unit;
             }

@@ -3,7 +3,7 @@
 // same bytes here and there.
 //
 // The tools' loader checks the file first, and that its pictures lie beside it (the module has
-// no files): each fault is printed, "FILE: where: what", as the loader words it, and nothing is
+// no files): each fault is printed, "FILE: where : what", as the loader words it, and nothing is
 // written. Into web/page/index.html go the exercise's title, the style, the exercise file itself
 // (a data block), the font the file names as a WOFF2 subset (a data block), the pictures it
 // lists beside it as inline SVG, the core module (its wasm inlined), the platform hooks
@@ -45,7 +45,7 @@ const described = faults.length === 0 ? JSON.parse(text) : undefined;
 const carried = (name) => Object.hasOwn(described.pictureFiles ?? {}, name);
 described?.pictures.forEach((name, index) => {
   if (!carried(name) && !fileOf(join(folder, name))?.isFile())
-    faults.push(`pictures[${index}]: "${name}" is not beside the exercise file`);
+    faults.push(`pictures[${index}] : « ${name} » n'est pas à côté du fichier d'exercice`);
 });
 if (faults.length > 0) {
   stop(faults.map((fault) => `${exercisePath}: ${fault}`).join("\n") +

@@ -14,7 +14,7 @@
 //     and does not carry itself (pictureFiles): the carried ones need no symbol.
 //     Texts are strings or Uint8Arrays of their UTF-8 bytes. The font is the one file not in
 //     the sources: build-page.mjs subsets the installed font (pyftsubset) and keeps it in
-//     build/web-core/web/fonts/; the same bytes give the same page. Throws an Error saying what
+//     build/web/web/fonts/; the same bytes give the same page. Throws an Error saying what
 //     stopped it.
 //
 //   tools.writePackage(page, {manifestTemplate, licence, copyright}) -> Uint8Array (a zip)

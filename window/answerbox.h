@@ -5,7 +5,7 @@
 
 class QTextBlock;
 
-// One of the nine answer boxes: plain text, word-wrapped at the box's width, no scroll bars,
+// One of the exercise's answer boxes: plain text, word-wrapped at the box's width, no scroll bars,
 // no length limit. Tab moves the focus instead of typing a tab. The background colour holds
 // whether the box is enabled or not.
 //

@@ -9,7 +9,7 @@ const exercise::Loaded &load_embedded_exercise()
     static const exercise::Loaded loaded = [] {
         const QResource file(QStringLiteral(":/exercise/exercise.json"));
         if (!file.isValid())
-            return exercise::Loaded{{}, {{{}, "the exercise is missing from the program"}}};
+            return exercise::Loaded{{}, {{{}, exercise::say(exercise::Fault::ExerciseMissing)}}};
         const QByteArray text = file.uncompressedData();
         return exercise::load_exercise(
             std::string_view(text.constData(), std::size_t(text.size())));

@@ -3,7 +3,21 @@
 #include <QFontDatabase>
 #include <QResource>
 
+#ifdef EXERCISE_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+#endif
+
 namespace {
+
+#ifdef EXERCISE_HAS_FONTCONFIG
+std::future<void> &font_configuration()
+{
+    static std::future<void> reading;
+    return reading;
+}
+#endif
 
 // The name to ask for the embedded face by, given the family the exercise names. Font
 // databases name it differently: fontconfig and Windows' own know it as "DejaVu Sans Condensed"
@@ -14,6 +28,10 @@ namespace {
 QString embedded_family(const QString &named)
 {
     static const QStringList registered = [] {
+#ifdef EXERCISE_HAS_FONTCONFIG
+        if (font_configuration().valid())
+            font_configuration().wait();
+#endif
         // Registered where the program holds it: a copy would cost start-up time and memory.
         const QResource file(QStringLiteral(":/fonts/exercise.ttf"));
         const int id = file.compressionAlgorithm() == QResource::NoCompression
@@ -35,6 +53,15 @@ QFont embedded_font(const QString &family, qreal pointSize)
 }
 
 } // namespace
+
+void start_reading_font_configuration()
+{
+#ifdef EXERCISE_HAS_FONTCONFIG
+    std::future<void> &reading = font_configuration();
+    if (!reading.valid())
+        reading = std::async(std::launch::async, [] { FcInit(); });
+#endif
+}
 
 QFont exercise_default_font(const QString &family, qreal pointSize)
 {

@@ -13,3 +13,9 @@ QFont exercise_default_font(const QString &family, qreal pointSize);
 // would show a wider face there than elsewhere, and "score maxi : 14 points" would no longer
 // fit its label.
 QFont exercise_caption_font(const QString &family, qreal pointSize);
+
+// Starts reading the system's font configuration (fontconfig's, where the window's fonts come
+// from it) on another core: the longest single step of the start-up, which the window's first
+// font would otherwise take on itself. Called first thing, it runs while the platform starts and
+// the exercise loads; the first font then waits for what is left of it.
+void start_reading_font_configuration();

@@ -44,6 +44,10 @@ private:
     void setTabOrder();
     void centreOnScreen();
 
+    // The window's procedures keep its design names (Form_Activate, Form_KeyPress, the
+    // finish button's _Click, rep for an answer box) and their by-reference parameters (the
+    // key typed, which a procedure may change; whether closing is cancelled), so that the
+    // window reads like its form description. Qt's events and the button's signal call them.
     void Form_Activate();
     void Form_KeyPress(int &keyAscii);
     void Form_Unload(bool &cancel);

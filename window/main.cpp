@@ -1,5 +1,6 @@
 #include "accessibility.h"
 #include "embeddedexercise.h"
+#include "exercisefonts.h"
 #include "form1.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    start_reading_font_configuration();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The menu entry's name, so a Wayland desktop matches the window with its entry and icon.

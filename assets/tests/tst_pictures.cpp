@@ -220,8 +220,8 @@ bool isWhite(QRgb pixel, int atLeast = 240)
 // 12 and 13 differ by at most 4 levels once each pixel is averaged with its neighbours, and by
 // 0.002 levels over the whole picture. An edit of a source changes some place by more, or the
 // whole picture by more on average (the edited-source test below shows which edits).
-constexpr int maxLocalDifference = 8;      // levels per channel, after the 3 x 3 average
-constexpr double maxMeanDifference = 0.05; // levels per channel, over the whole picture
+constexpr int MaxLocalDifference = 8;      // levels per channel, after the 3 x 3 average
+constexpr double MaxMeanDifference = 0.05; // levels per channel, over the whole picture
 
 // The picture as the window shows it, over white, as red, green and blue levels.
 std::vector<int> overWhite(const QImage &picture)
@@ -289,7 +289,7 @@ struct Difference {
 
     bool withinTolerance() const
     {
-        return unusable.isEmpty() && mean <= maxMeanDifference && local <= maxLocalDifference;
+        return unusable.isEmpty() && mean <= MaxMeanDifference && local <= MaxLocalDifference;
     }
     QString toString() const
     {
@@ -297,11 +297,11 @@ struct Difference {
             return unusable;
         return QStringLiteral("%1 levels on average (at most %2), %3 around %4, %5 (at most %6)")
             .arg(mean, 0, 'f', 4)
-            .arg(maxMeanDifference)
+            .arg(MaxMeanDifference)
             .arg(local, 0, 'f', 1)
             .arg(where.x())
             .arg(where.y())
-            .arg(maxLocalDifference);
+            .arg(MaxLocalDifference);
     }
 };
 

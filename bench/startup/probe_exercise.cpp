@@ -1,5 +1,6 @@
 // The exercise's own start-up, with a probe that reports its first painted frame.
 #include "embeddedexercise.h"
+#include "exercisefonts.h"
 #include "firstframe.h"
 #include "form1.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    start_reading_font_configuration();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     Form1 form1(*load_embedded_exercise().exercise);

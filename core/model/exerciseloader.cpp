@@ -83,7 +83,7 @@ public:
     std::optional<Exercise> read(const Json &root)
     {
         if (!root.is_object()) {
-            error({}, "the file holds no exercise: an object { } was expected");
+            error({}, Fault::NoExercise);
             return std::nullopt;
         }
         Fields fields(*this, root, {});
@@ -130,8 +130,8 @@ private:
         if (!format)
             return false;
         if (!format->is_number_integer() || format->get<std::int64_t>() != limits::FormatVersion) {
-            error("format", "this program reads version " + std::to_string(limits::FormatVersion)
-                                + " of the format; " + format->dump() + " is none it knows");
+            error("format", Fault::UnknownFormat,
+                  {std::to_string(limits::FormatVersion), format->dump()});
             return false;
         }
         m_exercise.format = limits::FormatVersion;
@@ -182,7 +182,7 @@ private:
         m_exercise.instructionsTitle =
             text(fields.required("title"), "instructions.title", limits::TextLength).value_or(u"");
         if (const Json *lines = array(fields.required("lines"), "instructions.lines", 1,
-                                      limits::InstructionLines, "line", "lines")) {
+                                      limits::InstructionLines, "une ligne", "lignes")) {
             const std::size_t before = errors.size();
             for (std::size_t i = 0; i < lines->size(); ++i)
                 m_exercise.instructions.push_back(
@@ -230,7 +230,7 @@ private:
     void read_pictures(Fields &fields)
     {
         const Json *pictures = array(fields.required("pictures"), "pictures", 0, limits::Pictures,
-                                     "picture", "pictures");
+                                     "une image", "images");
         if (!pictures)
             return;
         const std::size_t before = errors.size();
@@ -240,12 +240,10 @@ private:
             if (!name)
                 continue;
             if (!is_picture_name(*name)) {
-                error(where, in_quotes(*name)
-                                 + " is not the name of a picture file (no folder, ending in .svg, "
-                                   ".png, .jpg, .jpeg or .webp)");
+                error(where, Fault::NotPictureName, {utf8(*name)});
             } else if (std::find(m_exercise.pictures.begin(), m_exercise.pictures.end(), *name)
                        != m_exercise.pictures.end()) {
-                error(where, in_quotes(*name) + " is listed twice");
+                error(where, Fault::ListedTwice, {utf8(*name)});
             }
             m_exercise.pictures.push_back(*name);
         }
@@ -260,9 +258,7 @@ private:
         for (std::size_t i = 0; i < m_exercise.pictures.size(); ++i) {
             const std::u16string &name = m_exercise.pictures[i];
             if (picture_type(name) != "image/svg+xml" && !m_carried.contains(name))
-                error(item("pictures", i), in_quotes(name)
-                                               + " is not an SVG: it can only be carried in "
-                                                 "pictureFiles, not beside the exercise file");
+                error(item("pictures", i), Fault::NotCarriedNotSvg, {utf8(name)});
         }
     }
 
@@ -279,32 +275,33 @@ private:
             if (m_picturesKnown
                 && std::find(m_exercise.pictures.begin(), m_exercise.pictures.end(), name)
                        == m_exercise.pictures.end()) {
-                error(where, in_quotes(name) + " is not in pictures");
+                error(where, Fault::NotListedInPictures, {utf8(name)});
                 continue;
             }
             if (!member.value().is_string()) {
-                error(where, "the picture's bytes in base64, a text in quotes, was expected");
+                error(where, Fault::Base64Expected);
                 continue;
             }
             std::optional<std::string> bytes =
                 from_base64(member.value().get_ref<const std::string &>());
             if (!bytes) {
-                error(where, "not base64 (A-Z, a-z, 0-9, + and /, padded with =, nothing else)");
+                error(where, Fault::NotBase64);
                 continue;
             }
             if (bytes->size() > limits::PictureBytes) {
-                error(where, "the picture is " + too_big(bytes->size(), limits::PictureBytes));
+                error(where, Fault::PictureTooBig,
+                      {std::to_string(bytes->size()), std::to_string(limits::PictureBytes)});
                 continue;
             }
             total += bytes->size();
             if (total > limits::CarriedPictureBytes) {
-                error(where, "the pictures carried are together "
-                                 + too_big(total, limits::CarriedPictureBytes));
+                error(where, Fault::CarriedPicturesTooBig,
+                      {std::to_string(total), std::to_string(limits::CarriedPictureBytes)});
                 return;
             }
             if (!looks_like(picture_type(name), *bytes)) {
-                error(where, "not a " + std::string(picture_type(name).substr(6))
-                                 + " picture, as its name says");
+                error(where, Fault::NotThatKindOfPicture,
+                      {std::string(picture_type(name).substr(6))});
                 continue;
             }
             m_exercise.pictureFiles.emplace(name, std::move(*bytes));
@@ -320,7 +317,7 @@ private:
         if (m_picturesKnown
             && std::find(m_exercise.pictures.begin(), m_exercise.pictures.end(), *name)
                    == m_exercise.pictures.end())
-            error(where, in_quotes(*name) + " is not in pictures");
+            error(where, Fault::NotListedInPictures, {utf8(*name)});
     }
 
     std::optional<Point> point(const Json *value, const std::string &where)
@@ -330,7 +327,7 @@ private:
         if (!value->is_array() || value->size() != 2
             || !std::all_of(value->begin(), value->end(),
                             [](const Json &n) { return n.is_number_integer(); })) {
-            error(where, "[x, y], two whole numbers, was expected");
+            error(where, Fault::PointExpected);
             return std::nullopt;
         }
         const auto x = whole(&(*value)[0], where, 0, limits::MaxSide);
@@ -338,7 +335,7 @@ private:
         if (!x || !y)
             return std::nullopt;
         if (m_windowKnown && (*x > m_exercise.width || *y > m_exercise.height)) {
-            error(where, "outside the window");
+            error(where, Fault::OutsideWindow);
             return std::nullopt;
         }
         return Point{*x, *y};
@@ -354,10 +351,7 @@ private:
             });
         const bool twoNumbers = maySizeItself && value->size() == 2;
         if (!wholeNumbers || (value->size() != 4 && !twoNumbers)) {
-            error(where, maySizeItself ? "[left, top, width, height] or [left, top], whole "
-                                         "numbers, was expected"
-                                       : "[left, top, width, height], four whole numbers, was "
-                                         "expected");
+            error(where, maySizeItself ? Fault::RectOrPlaceExpected : Fault::RectExpected);
             return std::nullopt;
         }
         const auto left = whole(&(*value)[0], where, 0, limits::MaxSide);
@@ -374,7 +368,7 @@ private:
             place.height = *height;
         }
         if (m_windowKnown && (place.left >= m_exercise.width || place.top >= m_exercise.height)) {
-            error(where, "outside the window");
+            error(where, Fault::OutsideWindow);
             return std::nullopt;
         }
         return place;
@@ -389,15 +383,13 @@ private:
             return utf16(info.name) == *name;
         });
         if (role == Roles.end()) {
-            error(where, in_quotes(*name)
-                             + " is none of finishButton, pointsCaption, markCaption, "
-                               "correctionButton, tryAgainButton");
+            error(where, Fault::UnknownRole, {utf8(*name)});
             return;
         }
         if (role->kind != element.kind) {
-            error(where, in_quotes(*name) + " is the role of a "
-                             + std::string(kind_name(role->kind)) + ", not of a "
-                             + std::string(kind_name(element.kind)));
+            error(where, Fault::RoleOfAnotherKind,
+                  {utf8(*name), std::string(kind_name(role->kind)),
+                   std::string(kind_name(element.kind))});
             return;
         }
         element.role = role->role;
@@ -408,7 +400,7 @@ private:
         Element element;
         bool kindKnown = false;
         if (!value.is_object()) {
-            error(where, "an object { } was expected");
+            error(where, Fault::ObjectExpected);
         } else {
             Fields fields(*this, value, where);
             const auto name = text(fields.required("name"), fields.at("name"), limits::NameLength);
@@ -416,17 +408,15 @@ private:
                 element.name = *name;
                 if (const auto [found, added] = m_names.emplace(*name, m_exercise.elements.size());
                     !added)
-                    error(fields.at("name"), in_quotes(*name) + " is already elements["
-                                                 + std::to_string(found->second) + "]'s name");
+                    error(fields.at("name"), Fault::NameTaken,
+                          {utf8(*name), std::to_string(found->second)});
             }
             const auto kind = text(fields.required("kind"), fields.at("kind"), limits::NameLength);
             const auto known = std::find_if(KindNames.begin(), KindNames.end(), [&](const auto &k) {
                 return kind && utf16(k.first) == *kind;
             });
             if (kind && known == KindNames.end())
-                error(fields.at("kind"),
-                      in_quotes(*kind)
-                          + " is none of picture, arrow, line, label, answerBox, button");
+                error(fields.at("kind"), Fault::UnknownKind, {utf8(*kind)});
             if (known != KindNames.end()) {
                 kindKnown = true;
                 element.kind = known->second;
@@ -479,7 +469,7 @@ private:
             }
         }
         if (element.instruction && fields.optional("text"))
-            error(fields.where(), R"("text" and "instruction" are both given: a label shows one)");
+            error(fields.where(), Fault::TextAndInstruction);
     }
 
     void read_instruction_line(const Json *value, const std::string &where, Element &element)
@@ -488,8 +478,7 @@ private:
         if (!line)
             return;
         if (m_instructionsKnown && std::size_t(*line) >= m_exercise.instructions.size()) {
-            error(where, "there is no instructions line " + std::to_string(*line)
-                             + " (they count from 0)");
+            error(where, Fault::NoInstructionLine, {std::to_string(*line)});
             return;
         }
         element.instruction = std::size_t(*line);
@@ -498,7 +487,7 @@ private:
     void read_elements(Fields &fields)
     {
         const Json *elements = array(fields.required("elements"), "elements", 1, limits::Elements,
-                                     "element", "elements");
+                                     "un élément", "éléments");
         if (!elements)
             return;
         for (std::size_t i = 0; i < elements->size(); ++i)
@@ -515,14 +504,13 @@ private:
                 if (m_exercise.elements[i].role != role.role)
                     continue;
                 if (holder)
-                    error(item("elements", i) + ".role",
-                          '"' + std::string(role.name) + "\" is already elements["
-                              + std::to_string(*holder) + "]'s role");
+                    error(item("elements", i) + ".role", Fault::RoleTaken,
+                          {std::string(role.name), std::to_string(*holder)});
                 else
                     holder = i;
             }
             if (!holder && !optional_role(role.role))
-                error("elements", "no element has the role \"" + std::string(role.name) + '"');
+                error("elements", Fault::RoleMissing, {std::string(role.name)});
         }
     }
 
@@ -536,31 +524,33 @@ private:
             return std::nullopt;
         const auto found = m_names.find(*name);
         if (found == m_names.end()) {
-            error(where, "no element is named " + in_quotes(*name));
+            error(where, Fault::NoElementNamed, {utf8(*name)});
             return std::nullopt;
         }
         const std::size_t index = found->second;
         if (!m_kindKnown[index])
             return std::nullopt;
         if (m_exercise.elements[index].kind != kind) {
-            error(where, in_quotes(*name) + " is a "
-                             + std::string(kind_name(m_exercise.elements[index].kind)) + ", not an "
-                             + std::string(kind_name(kind)));
+            error(where, Fault::NotOfKind,
+                  {utf8(*name), std::string(kind_name(m_exercise.elements[index].kind)),
+                   std::string(kind_name(kind))});
             return std::nullopt;
         }
         if (const auto [taken, added] = m_entryOf.emplace(index, entry); !added) {
-            error(where, in_quotes(*name) + " already has " + taken->second);
+            error(where, Fault::EntryTaken, {utf8(*name), taken->second});
             return std::nullopt;
         }
         return index;
     }
 
+    // A box's full or half list: its answers, called one and many ("une réponse juste",
+    // "réponses justes").
     std::vector<std::u16string> answers(const Json *value, const std::string &where,
-                                        std::size_t least, std::vector<std::u16string> &inBox)
+                                        std::size_t least, std::string_view one,
+                                        std::string_view many, std::vector<std::u16string> &inBox)
     {
         std::vector<std::u16string> list;
-        const Json *entries = array(value, where, least, limits::AnswersPerBox, "accepted answer",
-                                    "accepted answers");
+        const Json *entries = array(value, where, least, limits::AnswersPerBox, one, many);
         if (!entries)
             return list;
         for (std::size_t i = 0; i < entries->size(); ++i) {
@@ -570,11 +560,11 @@ private:
                 continue;
             std::u16string normalised = rules::normalise(*typed);
             if (normalised.empty()) {
-                error(at, "only spaces");
+                error(at, Fault::OnlySpaces);
                 continue;
             }
             if (std::find(inBox.begin(), inBox.end(), normalised) != inBox.end()) {
-                error(at, in_quotes(normalised) + " is already accepted in this box");
+                error(at, Fault::AlreadyAccepted, {utf8(normalised)});
                 continue;
             }
             inBox.push_back(normalised);
@@ -586,7 +576,7 @@ private:
     void read_boxes(Fields &fields)
     {
         const Json *boxes =
-            array(fields.required("boxes"), "boxes", 1, limits::Boxes, "box", "boxes");
+            array(fields.required("boxes"), "boxes", 1, limits::Boxes, "une case", "cases");
         if (!boxes)
             return;
         for (std::size_t i = 0; i < boxes->size(); ++i) {
@@ -599,11 +589,14 @@ private:
                 entry_element(entry, Kind::AnswerBox, where).value_or(0));
             std::vector<std::u16string> inBox;
             rules::BoxKey key;
-            key.full = answers(entry.required("full"), entry.at("full"), 1, inBox);
-            key.half = answers(entry.required("half"), entry.at("half"), 0, inBox);
+            key.full = answers(entry.required("full"), entry.at("full"), 1, "une réponse juste",
+                               "réponses justes", inBox);
+            key.half = answers(entry.required("half"), entry.at("half"), 0,
+                               "une réponse à moitié juste", "réponses à moitié justes", inBox);
             if (inBox.size() > limits::AnswersPerBox)
-                error(where, std::to_string(inBox.size()) + " accepted answers, more than the "
-                                 + std::to_string(limits::AnswersPerBox) + " allowed");
+                error(where, Fault::TooMany,
+                      {std::to_string(inBox.size()), "réponses acceptées",
+                       std::to_string(limits::AnswersPerBox)});
             m_exercise.scoring.boxes.push_back(std::move(key));
             m_exercise.tips.push_back(
                 entry.optional("tip")
@@ -623,7 +616,7 @@ private:
         for (std::size_t i = 0; i < arrow.directions.size(); ++i)
             if (arrow.directions[i].keyword == *keyword)
                 return i;
-        error(where, in_quotes(*keyword) + " is none of this arrow's directions");
+        error(where, Fault::NotADirection, {utf8(*keyword)});
         return std::nullopt;
     }
 
@@ -637,7 +630,7 @@ private:
         rules::ArrowKey key;
         const std::size_t before = errors.size();
         if (const Json *directions = array(fields.required("directions"), fields.at("directions"),
-                                           2, limits::Directions, "direction", "directions")) {
+                                           2, limits::Directions, "une direction", "directions")) {
             for (std::size_t i = 0; i < directions->size(); ++i) {
                 const std::string at = item(fields.at("directions"), i);
                 const Json *direction = object(&(*directions)[i], at);
@@ -657,7 +650,7 @@ private:
                                 [&](const rules::Direction &earlier) {
                                     return !read.keyword.empty() && earlier.keyword == read.keyword;
                                 }))
-                    error(parts.at("keyword"), in_quotes(read.keyword) + " is given twice");
+                    error(parts.at("keyword"), Fault::GivenTwice, {utf8(read.keyword)});
                 key.directions.push_back(std::move(read));
             }
         }
@@ -675,7 +668,7 @@ private:
     void read_arrows(Fields &fields)
     {
         const Json *arrows =
-            array(fields.required("arrows"), "arrows", 0, limits::Arrows, "arrow", "arrows");
+            array(fields.required("arrows"), "arrows", 0, limits::Arrows, "une flèche", "flèches");
         if (!arrows)
             return;
         for (std::size_t i = 0; i < arrows->size(); ++i)
@@ -698,13 +691,13 @@ private:
                 return rest.starts_with(w);
             });
             if (word == Words.end()) {
-                error(where, "a brace may only open {points}, {scale}, {mark} or {outOf}");
+                error(where, Fault::UnknownBrace);
                 return {};
             }
             at += word->size() - 1;
         }
         if (wording->find(needed) == std::u16string::npos) {
-            error(where, "says nowhere " + utf8(needed));
+            error(where, Fault::CaptionLacks, {utf8(needed)});
             return {};
         }
         return *wording;
@@ -730,14 +723,14 @@ private:
         fields.reject_unknown();
         const std::size_t most = m_exercise.scoring.boxes.size() + m_exercise.scoring.arrows.size();
         if (scheme.scale > 0 && std::size_t(scheme.scale) < most)
-            error("marking.scale", std::to_string(scheme.scale) + " is less than the "
-                                       + std::to_string(most) + " points the exercise can give");
+            error("marking.scale", Fault::ScaleTooSmall,
+                  {std::to_string(scheme.scale), std::to_string(most)});
     }
 
     void read_tab_order(Fields &fields)
     {
         const Json *order =
-            array(fields.required("tabOrder"), "tabOrder", 1, limits::Elements, "name", "names");
+            array(fields.required("tabOrder"), "tabOrder", 1, limits::Elements, "un nom", "noms");
         if (!order || !m_elementsKnown)
             return;
         for (std::size_t i = 0; i < order->size(); ++i) {
@@ -747,7 +740,7 @@ private:
                 continue;
             const auto found = m_names.find(*name);
             if (found == m_names.end()) {
-                error(where, "no element is named " + in_quotes(*name));
+                error(where, Fault::NoElementNamed, {utf8(*name)});
                 continue;
             }
             const Element &element = m_exercise.elements[found->second];
@@ -755,13 +748,13 @@ private:
                 continue;
             if (element.kind != Kind::AnswerBox && element.kind != Kind::Button
                 && element.kind != Kind::Arrow) {
-                error(where, in_quotes(*name) + " is a " + std::string(kind_name(element.kind))
-                                 + ", which takes no keyboard focus");
+                error(where, Fault::TakesNoFocus,
+                      {utf8(*name), std::string(kind_name(element.kind))});
                 continue;
             }
             if (std::find(m_exercise.tabOrder.begin(), m_exercise.tabOrder.end(), found->second)
                 != m_exercise.tabOrder.end()) {
-                error(where, in_quotes(*name) + " is already in the tab order");
+                error(where, Fault::AlreadyInTabOrder, {utf8(*name)});
                 continue;
             }
             m_exercise.tabOrder.push_back(found->second);
@@ -771,8 +764,7 @@ private:
             if (m_kindKnown[i] && (element.kind == Kind::AnswerBox || element.kind == Kind::Button)
                 && std::find(m_exercise.tabOrder.begin(), m_exercise.tabOrder.end(), i)
                        == m_exercise.tabOrder.end())
-                error("tabOrder",
-                      "leaves out " + in_quotes(element.name) + ", which the keyboard must reach");
+                error("tabOrder", Fault::LeftOutOfTabOrder, {utf8(element.name)});
         }
     }
 
@@ -810,15 +802,11 @@ private:
             const std::optional<std::size_t> button = holder(asked.role);
             const std::string roleName(asked.roleName);
             const std::string field(asked.field);
-            if (asked.option && !button) {
-                error("afterMarking." + field, "aucun bouton n'a le rôle \"" + roleName + '"');
-            } else if (!asked.option && button) {
-                std::string what = '"' + roleName;
-                what += "\" ne sert que si afterMarking.";
-                what += field;
-                what += " vaut true";
-                error(item("elements", *button) + ".role", std::move(what));
-            }
+            if (asked.option && !button)
+                error("afterMarking." + field, Fault::ButtonMissing, {roleName});
+            else if (!asked.option && button)
+                error(item("elements", *button) + ".role", Fault::RoleWithoutOption,
+                      {roleName, field});
         }
     }
 
@@ -829,11 +817,9 @@ private:
             if (!m_kindKnown[i] || m_entryOf.contains(i))
                 continue;
             if (element.kind == Kind::AnswerBox)
-                error(item("elements", i),
-                      "answer box " + in_quotes(element.name) + " has no entry in boxes");
+                error(item("elements", i), Fault::BoxWithoutEntry, {utf8(element.name)});
             else if (element.kind == Kind::Arrow)
-                error(item("elements", i),
-                      "arrow " + in_quotes(element.name) + " has no entry in arrows");
+                error(item("elements", i), Fault::ArrowWithoutEntry, {utf8(element.name)});
         }
     }
 };
@@ -843,18 +829,19 @@ Loaded failed(std::vector<LoadError> errors)
     return {std::nullopt, std::move(errors)};
 }
 
-Loaded failed(std::string what)
+Loaded failed(Fault fault, std::initializer_list<std::string> words = {})
 {
-    return failed({LoadError{{}, std::move(what)}});
+    return failed({LoadError{{}, say(fault, words)}});
 }
 
 Loaded parse_and_check(std::string_view json)
 {
     if (json.size() > limits::FileBytes)
-        return failed("the file is " + too_big(json.size(), limits::FileBytes));
+        return failed(Fault::FileTooBig,
+                      {std::to_string(json.size()), std::to_string(limits::FileBytes)});
     // Said in our words: each version of the library words an empty input its own way.
     if (json.find_first_not_of(" \t\r\n") == json.npos)
-        return failed("the file is empty");
+        return failed(Fault::FileEmpty);
     Json root;
     if (std::optional<LoadError> error = parse_json(json, root))
         return failed({*error});
@@ -879,11 +866,11 @@ std::vector<LoadError> missing_pictures(const Exercise &exercise,
         const bool present = std::filesystem::is_regular_file(picture, failure);
         const std::uintmax_t bytes = present ? std::filesystem::file_size(picture, failure) : 0;
         if (!present || failure)
-            errors.push_back(
-                {item("pictures", i), '"' + name + "\" is not beside the exercise file"});
+            errors.push_back({item("pictures", i), say(Fault::NotBesideTheFile, {name})});
         else if (bytes > limits::PictureBytes)
-            errors.push_back({item("pictures", i),
-                              '"' + name + "\" is " + too_big(bytes, limits::PictureBytes)});
+            errors.push_back({item("pictures", i), say(Fault::PictureFileTooBig,
+                                                       {name, std::to_string(bytes),
+                                                        std::to_string(limits::PictureBytes)})});
     }
     return errors;
 }
@@ -897,9 +884,9 @@ Loaded load_exercise(std::string_view json)
     try {
         return parse_and_check(json);
     } catch (const std::bad_alloc &) {
-        return failed("not enough memory to read the file");
+        return failed(Fault::NoMemory);
     } catch (const std::exception &failure) {
-        return failed(std::string("the file could not be read: ") + failure.what());
+        return failed(Fault::Unreadable, {failure.what()});
     }
 }
 
@@ -909,13 +896,14 @@ Loaded load_exercise_file(const std::filesystem::path &file)
         std::error_code failure;
         const std::uintmax_t bytes = std::filesystem::file_size(file, failure);
         if (failure)
-            return failed("cannot read " + file.string() + ": " + failure.message());
+            return failed(Fault::CannotReadBecause, {file.string(), failure.message()});
         if (bytes > limits::FileBytes)
-            return failed("the file is " + too_big(bytes, limits::FileBytes));
+            return failed(Fault::FileTooBig,
+                          {std::to_string(bytes), std::to_string(limits::FileBytes)});
         std::ifstream in(file, std::ios::binary);
         const std::string json{std::istreambuf_iterator<char>(in), {}};
         if (!in && !in.eof())
-            return failed("cannot read " + file.string());
+            return failed(Fault::CannotRead, {file.string()});
         Loaded loaded = load_exercise(json);
         if (!loaded.exercise)
             return loaded;
@@ -924,9 +912,9 @@ Loaded load_exercise_file(const std::filesystem::path &file)
             return failed(std::move(errors));
         return loaded;
     } catch (const std::bad_alloc &) {
-        return failed("not enough memory to read the file");
+        return failed(Fault::NoMemory);
     } catch (const std::exception &failure) {
-        return failed(std::string("the file could not be read: ") + failure.what());
+        return failed(Fault::Unreadable, {failure.what()});
     }
 }
 

@@ -4,16 +4,6 @@
 
 namespace exercise {
 
-std::string in_quotes(std::u16string_view text)
-{
-    return '"' + utf8(text) + '"';
-}
-
-std::string too_big(std::uintmax_t bytes, std::size_t limit)
-{
-    return std::to_string(bytes) + " bytes, more than the " + std::to_string(limit) + " allowed";
-}
-
 std::string item(const std::string &where, std::size_t index)
 {
     return where + '[' + std::to_string(index) + ']';
@@ -32,6 +22,28 @@ bool has_control_character(std::u16string_view text)
 
 namespace {
 
+// The parser's fault in our words, with its place, and its own account of what it read:
+// "[json.exception.parse_error.101] parse error at line 2, column 7: syntax error ...".
+std::string not_json(std::string_view message)
+{
+    // It quotes the text last read, which need not be UTF-8.
+    const auto text = [](std::string_view part) { return utf8(utf16(part)); };
+    const auto start = message.find("] ");
+    if (start != message.npos)
+        message.remove_prefix(start + 2);
+    constexpr std::string_view Line = "parse error at line ";
+    constexpr std::string_view Column = ", column ";
+    const auto column = message.find(Column);
+    const auto account = message.find(": ");
+    if (!message.starts_with(Line) || column == message.npos || account == message.npos
+        || account < column)
+        return say(Fault::NotJson, {text(message)});
+    return say(Fault::NotJsonAt, {std::string(message.substr(Line.size(), column - Line.size())),
+                                  std::string(message.substr(column + Column.size(),
+                                                             account - column - Column.size())),
+                                  text(message.substr(account + 2))});
+}
+
 // Builds the document from the parser's events, as nlohmann's own builder does, and also
 // refuses what that builder takes silently: a key given twice in one object (the last would
 // win) and nesting so deep that walking it would cost the stack. A syntax error keeps the
@@ -49,7 +61,7 @@ public:
     bool number_unsigned(Json::number_unsigned_t value) { return add(value); }
     bool number_float(Json::number_float_t value, const Json::string_t &) { return add(value); }
     bool string(Json::string_t &value) { return add(std::move(value)); }
-    bool binary(Json::binary_t &) { return fail({}, "binary data is not JSON"); }
+    bool binary(Json::binary_t &) { return fail({}, say(Fault::BinaryData)); }
 
     bool start_object(std::size_t) { return open(Json::object()); }
     bool start_array(std::size_t) { return open(Json::array()); }
@@ -60,18 +72,14 @@ public:
     {
         Frame &frame = m_open.back();
         if (frame.container->contains(name))
-            return fail(path(), in_quotes(utf16(name)) + " is given twice");
+            return fail(path(), say(Fault::GivenTwice, {utf8(utf16(name))}));
         frame.key = std::move(name);
         return true;
     }
 
     bool parse_error(std::size_t, const std::string &, const Json::exception &failure)
     {
-        // "[json.exception.parse_error.101] parse error at line 2, column 7: ..."
-        const std::string_view message = failure.what();
-        const auto start = message.find("] ");
-        // It quotes the text last read, which need not be UTF-8.
-        return fail({}, utf8(utf16(start == message.npos ? message : message.substr(start + 2))));
+        return fail({}, not_json(failure.what()));
     }
 
 private:
@@ -126,8 +134,7 @@ private:
     bool open(Json container)
     {
         if (m_open.size() >= limits::Nesting)
-            return fail(path(), "nested deeper than " + std::to_string(limits::Nesting)
-                                    + " levels of arrays and objects");
+            return fail(path(), say(Fault::NestedTooDeep, {std::to_string(limits::Nesting)}));
         m_open.push_back({place(std::move(container)), {}});
         return true;
     }
@@ -159,7 +166,7 @@ const Json *Fields::required(std::string_view name)
 {
     const Json *value = optional(name);
     if (!value)
-        m_reader.error(at(name), "missing");
+        m_reader.error(at(name), Fault::Missing);
     return value;
 }
 
@@ -167,7 +174,7 @@ void Fields::reject_unknown()
 {
     for (const auto &member : m_object.items())
         if (!m_taken.contains(member.key()))
-            m_reader.error(at(member.key()), "no such field here");
+            m_reader.error(at(member.key()), Fault::UnknownField);
 }
 
 } // namespace exercise

@@ -4,7 +4,8 @@
 // checks each value against what was expected there and words each fault with where it lies.
 
 #include "model/exercise.h"
-#include "model/exerciseloader.h"
+#include "model/limits.h"
+#include "model/loadfaults.h"
 #include "model/textcodec.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,8 +28,6 @@ using Json = nlohmann::json;
 std::string item(const std::string &where, std::size_t index);
 std::string field(const std::string &where, std::string_view name);
 
-std::string in_quotes(std::u16string_view text);
-std::string too_big(std::uintmax_t bytes, std::size_t limit);
 bool has_control_character(std::u16string_view text);
 
 // The document of a JSON text, refusing also what the library would take silently: a key given
@@ -66,39 +66,41 @@ class Reader
 public:
     std::vector<LoadError> errors;
 
-    void error(std::string where, std::string what)
+    void error(std::string where, Fault fault, std::initializer_list<std::string> words = {})
     {
-        errors.push_back({std::move(where), std::move(what)});
+        errors.push_back({std::move(where), say(fault, words)});
     }
 
     const Json *object(const Json *value, const std::string &where)
     {
         if (value && !value->is_object()) {
-            error(where, "an object { } was expected");
+            error(where, Fault::ObjectExpected);
             return nullptr;
         }
         return value;
     }
 
-    // An array of least to most items, called one item and many items; nullptr after an error.
+    // An array of least to most items, called one item and many items ("une ligne",
+    // "lignes"); nullptr after an error.
     const Json *array(const Json *value, const std::string &where, std::size_t least,
                       std::size_t most, std::string_view one, std::string_view items)
     {
         if (!value)
             return nullptr;
         if (!value->is_array()) {
-            error(where, "an array [ ] was expected");
+            error(where, Fault::ArrayExpected);
             return nullptr;
         }
         if (value->size() < least) {
-            error(where, least == 1
-                             ? "at least one " + std::string(one)
-                             : "at least " + std::to_string(least) + ' ' + std::string(items));
+            if (least == 1)
+                error(where, Fault::AtLeastOne, {std::string(one)});
+            else
+                error(where, Fault::AtLeast, {std::to_string(least), std::string(items)});
             return nullptr;
         }
         if (value->size() > most) {
-            error(where, std::to_string(value->size()) + ' ' + std::string(items)
-                             + ", more than the " + std::to_string(most) + " allowed");
+            error(where, Fault::TooMany,
+                  {std::to_string(value->size()), std::string(items), std::to_string(most)});
             return nullptr;
         }
         return value;
@@ -110,21 +112,20 @@ public:
         if (!value)
             return std::nullopt;
         if (!value->is_string()) {
-            error(where, "a text in quotes was expected");
+            error(where, Fault::TextExpected);
             return std::nullopt;
         }
         std::u16string text = utf16(value->get_ref<const std::string &>());
         if (text.empty() && !mayBeEmpty) {
-            error(where, "empty");
+            error(where, Fault::EmptyText);
             return std::nullopt;
         }
         if (text.size() > longest) {
-            error(where, std::to_string(text.size()) + " characters, more than the "
-                             + std::to_string(longest) + " allowed");
+            error(where, Fault::TooLong, {std::to_string(text.size()), std::to_string(longest)});
             return std::nullopt;
         }
         if (has_control_character(text)) {
-            error(where, "holds a control character (a line break, a tab...)");
+            error(where, Fault::ControlCharacter);
             return std::nullopt;
         }
         return text;
@@ -135,7 +136,7 @@ public:
         if (!value)
             return std::nullopt;
         if (!value->is_number_integer()) {
-            error(where, "a whole number was expected");
+            error(where, Fault::WholeExpected);
             return std::nullopt;
         }
         // An unsigned value above the signed range is out of range anyway.
@@ -143,8 +144,7 @@ public:
             !value->is_number_unsigned() || value->get<std::uint64_t>() <= std::uint64_t(most);
         const std::int64_t number = fitsSigned ? value->get<std::int64_t>() : most + 1LL;
         if (number < least || number > most) {
-            error(where, "a whole number from " + std::to_string(least) + " to "
-                             + std::to_string(most) + " was expected");
+            error(where, Fault::WholeBetween, {std::to_string(least), std::to_string(most)});
             return std::nullopt;
         }
         return int(number);
@@ -156,13 +156,13 @@ public:
         if (!value)
             return std::nullopt;
         if (!value->is_number()) {
-            error(where, "a number was expected");
+            error(where, Fault::NumberExpected);
             return std::nullopt;
         }
         const double number = value->get<double>();
         if (!(number >= least && number <= most)) {
-            error(where, "a number from " + std::to_string(int(least)) + " to "
-                             + std::to_string(int(most)) + " was expected");
+            error(where, Fault::NumberBetween,
+                  {std::to_string(int(least)), std::to_string(int(most))});
             return std::nullopt;
         }
         return number;
@@ -173,7 +173,7 @@ public:
         if (!value)
             return std::nullopt;
         if (!value->is_boolean()) {
-            error(where, "true or false was expected");
+            error(where, Fault::FlagExpected);
             return std::nullopt;
         }
         return value->get<bool>();
@@ -192,7 +192,7 @@ public:
                 && std::all_of(text.begin() + 1, text.end(), isHex))
                 return Rgb(std::stoul(text.substr(1), nullptr, 16));
         }
-        error(where, "a colour \"#RRGGBB\" was expected");
+        error(where, Fault::ColourExpected);
         return std::nullopt;
     }
 };

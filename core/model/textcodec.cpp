@@ -1,39 +1,22 @@
 #include "model/textcodec.h"
 
+#include <utf8.h>
+
 #include <cstdint>
+#include <iterator>
 
 namespace exercise {
 
-// The parser has checked that every string is well-formed UTF-8 without lone surrogates; a
-// malformed sequence would still become U+FFFD rather than be read past.
+// The JSON parser has checked the file's texts already; utfcpp checks again for the texts that
+// come from elsewhere (the parser's own messages, which quote the bytes last read).
 std::u16string utf16(std::string_view utf8)
 {
+    std::string wellFormed;
+    wellFormed.reserve(utf8.size());
+    utf8::replace_invalid(utf8.begin(), utf8.end(), std::back_inserter(wellFormed), 0xFFFD);
     std::u16string text;
-    text.reserve(utf8.size());
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        bool valid = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4);
-        for (std::size_t i = 1; i < length && valid; ++i) {
-            const auto next = at + i < utf8.size() ? static_cast<unsigned char>(utf8[at + i]) : 0;
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            text += u'\uFFFD';
-            ++at;
-            continue;
-        }
-        if (code < 0x10000) {
-            text += char16_t(code);
-        } else {
-            text += char16_t(0xD800 + ((code - 0x10000) >> 10));
-            text += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-        }
-        at += length;
-    }
+    text.reserve(wellFormed.size());
+    utf8::unchecked::utf8to16(wellFormed.begin(), wellFormed.end(), std::back_inserter(text));
     return text;
 }
 
@@ -105,7 +88,7 @@ std::optional<std::string> from_base64(std::string_view text)
 
 std::string to_base64(std::string_view bytes)
 {
-    static constexpr std::string_view kAlphabet =
+    static constexpr std::string_view Alphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
@@ -115,7 +98,7 @@ std::string to_base64(std::string_view bytes)
         for (std::size_t j = 0; j < 3; ++j)
             group = group << 8 | (j < count ? std::uint8_t(bytes[i + j]) : 0U);
         for (std::size_t j = 0; j < 4; ++j)
-            text += j <= count ? kAlphabet[(group >> (18 - 6 * j)) & 0x3F] : '=';
+            text += j <= count ? Alphabet[(group >> (18 - 6 * j)) & 0x3F] : '=';
     }
     return text;
 }

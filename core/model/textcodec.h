@@ -9,7 +9,9 @@
 
 namespace exercise {
 
-// The UTF-16 of well-formed UTF-8; a malformed sequence becomes U+FFFD rather than be read past.
+// The UTF-16 of UTF-8 text. A malformed sequence (a stray or missing continuation byte, an
+// overlong form, a surrogate, a code point past U+10FFFF) becomes one U+FFFD, with the
+// continuation bytes that follow it, rather than be read past.
 std::u16string utf16(std::string_view utf8);
 
 // The UTF-8 of UTF-16 text; a lone surrogate becomes U+FFFD.

@@ -17,7 +17,7 @@ struct PackageParts {
 };
 
 // The file name the page has inside a package.
-inline constexpr std::string_view kPackagedPage = "legender-schema.html";
+inline constexpr std::string_view PackagedPage = "legender-schema.html";
 
 // The package's identifier for an exercise's title: "fr.legender.schema." and the first 16
 // hexadecimal digits of the title's SHA-256, so that two exercises in one course have two.

@@ -3,7 +3,7 @@
 #include "model/feedbackplaces.h"
 #include "model/textcodec.h"
 #include "rules/feedback.h"
-#include "writer/pagewriter.h"
+#include "writer/html.h"
 
 #include <nlohmann/json.hpp>
 

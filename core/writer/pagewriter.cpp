@@ -2,6 +2,7 @@
 
 #include "model/exerciseloader.h"
 #include "model/textcodec.h"
+#include "writer/html.h"
 #include "writer/pagemarkup.h"
 #include "writer/sha256.h"
 
@@ -189,33 +190,6 @@ Written fill(std::string_view pageTemplate, const Parts &parts)
     return written;
 }
 
-std::string html_escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#x27;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string exercise_block(std::string_view fileText)
 {
     return replaced(fileText, "<", "\\u003c");
@@ -299,6 +273,8 @@ Written write_page(const PageParts &parts)
     // Every part without the whitespace around it.
     Parts filled = {
         {"TITLE", html_escaped(trimmed(exercise::utf8(exercise.title)))},
+        // What a search engine shows under the title: the instructions, on one line.
+        {"DESCRIPTION", replaced(markup.instructionsText, "\n", " ")},
         {"EXERCISE", exercise_block(trimmed(parts.exercise))},
         {"STYLE", std::string(trimmed(parts.style))},
         // In base64, as the style sheet's data: URL: the face is there for the first layout.
@@ -325,10 +301,10 @@ Written write_page(const PageParts &parts)
     Written page = fill(parts.pageTemplate, filled);
     if (content_policy(page.bytes) != policy)
         return {{}, "the policy's placeholder is inside a script or a style"};
-    if (page.bytes.size() > kPageLimit)
+    if (page.bytes.size() > PageLimit)
         return {{},
                 "the page would be " + std::to_string(page.bytes.size()) + " bytes, over the "
-                    + std::to_string(kPageLimit)
+                    + std::to_string(PageLimit)
                     + " a page may weigh (are its pictures drawings, not photographs?)"};
     return page;
 }

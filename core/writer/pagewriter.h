@@ -33,7 +33,7 @@ struct PageParts {
 
 // The heaviest page written: past it a page is more likely a mistake (a photograph where a
 // drawing was meant) than something a pupil's browser should load.
-inline constexpr std::size_t kPageLimit = std::size_t{20} * 1024 * 1024;
+inline constexpr std::size_t PageLimit = std::size_t{20} * 1024 * 1024;
 
 // The page: the template with its parts in place, the exercise's title as the page's, its
 // window's elements and instructions as markup (pagemarkup.h), the pictures beside the file as
@@ -47,9 +47,6 @@ Written write_page(const PageParts &parts);
 // searched for placeholders. A placeholder without a part is an error.
 Written fill(std::string_view pageTemplate,
              const std::map<std::string, std::string, std::less<>> &parts);
-
-// Text as HTML writes it inside an element or an attribute: & < > " ' as references.
-std::string html_escaped(std::string_view text);
 
 // The text with every from replaced by to, left to right.
 std::string replaced(std::string_view text, std::string_view from, std::string_view to);

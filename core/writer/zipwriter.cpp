@@ -7,12 +7,12 @@ namespace writer {
 
 namespace {
 
-constexpr std::uint16_t kVersionNeeded = 10; // 1.0: stored entries, no folders
-constexpr std::uint16_t kMadeByUnix = 3 << 8 | 20;
-constexpr std::uint16_t kStored = 0;
-constexpr std::uint16_t kTime = 0;                       // 00:00:00
-constexpr std::uint16_t kDate = (0 << 9) | (1 << 5) | 1; // 1980-01-01
-constexpr std::uint32_t kPlainFile = 0100644U << 16;     // S_IFREG | rw-r--r--
+constexpr std::uint16_t VersionNeeded = 10; // 1.0: stored entries, no folders
+constexpr std::uint16_t MadeByUnix = 3 << 8 | 20;
+constexpr std::uint16_t Stored = 0;
+constexpr std::uint16_t Time = 0;                       // 00:00:00
+constexpr std::uint16_t Date = (0 << 9) | (1 << 5) | 1; // 1980-01-01
+constexpr std::uint32_t PlainFile = 0100644U << 16;     // S_IFREG | rw-r--r--
 
 void put16(std::string &out, std::uint16_t value)
 {
@@ -42,10 +42,10 @@ constexpr std::array<std::uint32_t, 256> crcTable()
 
 std::uint32_t crc32(std::string_view bytes)
 {
-    static constexpr std::array<std::uint32_t, 256> kTable = crcTable();
+    static constexpr std::array<std::uint32_t, 256> Table = crcTable();
     std::uint32_t crc = 0xFFFFFFFFU;
     for (const char byte : bytes)
-        crc = kTable[(crc ^ std::uint8_t(byte)) & 0xFF] ^ (crc >> 8);
+        crc = Table[(crc ^ std::uint8_t(byte)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFU;
 }
 
@@ -57,11 +57,11 @@ void ZipWriter::add(std::string_view name, std::string_view bytes)
     const auto nameSize = std::uint16_t(name.size());
 
     put32(m_entries, 0x04034b50); // a local file header
-    put16(m_entries, kVersionNeeded);
+    put16(m_entries, VersionNeeded);
     put16(m_entries, 0); // flags
-    put16(m_entries, kStored);
-    put16(m_entries, kTime);
-    put16(m_entries, kDate);
+    put16(m_entries, Stored);
+    put16(m_entries, Time);
+    put16(m_entries, Date);
     put32(m_entries, crc);
     put32(m_entries, size); // compressed
     put32(m_entries, size);
@@ -71,12 +71,12 @@ void ZipWriter::add(std::string_view name, std::string_view bytes)
     m_entries += bytes;
 
     put32(m_directory, 0x02014b50); // its central directory header
-    put16(m_directory, kMadeByUnix);
-    put16(m_directory, kVersionNeeded);
+    put16(m_directory, MadeByUnix);
+    put16(m_directory, VersionNeeded);
     put16(m_directory, 0);
-    put16(m_directory, kStored);
-    put16(m_directory, kTime);
-    put16(m_directory, kDate);
+    put16(m_directory, Stored);
+    put16(m_directory, Time);
+    put16(m_directory, Date);
     put32(m_directory, crc);
     put32(m_directory, size);
     put32(m_directory, size);
@@ -85,7 +85,7 @@ void ZipWriter::add(std::string_view name, std::string_view bytes)
     put16(m_directory, 0); // comment
     put16(m_directory, 0); // disk
     put16(m_directory, 0); // internal attributes
-    put32(m_directory, kPlainFile);
+    put32(m_directory, PlainFile);
     put32(m_directory, offset);
     m_directory += name;
     ++m_count;

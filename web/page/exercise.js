@@ -27,19 +27,23 @@
     image.setAttribute("href", `data:${image.dataset.type};base64,${bytes}`);
   }
 
-  // The window as large as the viewport holds it whole, its size read without laying the page
-  // out before its first frame. Where that would make its text too small to read (a phone held
-  // sideways), it takes the viewport's width instead, and the page scrolls up and down.
+  // The window's size is the viewport's, which the root element fills. Its size comes from a
+  // resize observer, which hears it once the page is laid out and before that frame is painted,
+  // and again on every change: reading the viewport's size here would lay the page out an extra
+  // time before its first frame. Where the whole window would make its text too small to read
+  // (a phone held sideways), it takes the viewport's width instead, and the page scrolls up and
+  // down (the root element keeps the viewport's size, less the scroll bar's width).
   const READABLE_PIXELS = 10;
   const fontPixels = (exercise.font.size * 96) / 72;
+  let viewport = null;
   function fit() {
-    const room = window.innerHeight - (notice.hidden ? 0 : notice.offsetHeight);
-    const across = window.innerWidth / width;
+    if (!viewport) return;
+    const room = viewport.height - (notice.hidden ? 0 : notice.offsetHeight);
+    const across = viewport.width / width;
     let scale = Math.min(across, room / height);
     const scrolls = fontPixels * scale < READABLE_PIXELS && across > scale;
     root.classList.toggle("scrolls", scrolls);
-    // (Less a scroll bar's width, where the browser draws one.)
-    if (scrolls) scale = root.clientWidth / width;
+    if (scrolls) scale = across;
     stage.style.transform = `scale(${scale})`;
     root.style.setProperty("--scale", scale);
     // Scaled below 1, Firefox loses a box's 1 px border on some sides: there it is drawn wide
@@ -48,8 +52,6 @@
     frame.style.width = Math.floor(width * scale) + "px";
     frame.style.height = Math.floor(height * scale) + "px";
   }
-  fit();
-  window.addEventListener("resize", fit);
 
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
@@ -64,8 +66,16 @@
   };
   // A platform that keeps attempts of its own (SCORM) offers no other try.
   const platform = window.exerciseHooks?.started?.({ notify }) ?? {};
-  instructions.showModal();
-  ok.focus();
+  // The instructions open in the first frame too, once it is laid out: focusing their button
+  // sooner would lay the page out once more.
+  new ResizeObserver(([entry]) => {
+    const opening = !viewport;
+    viewport = entry.contentRect;
+    fit();
+    if (!opening) return;
+    instructions.showModal();
+    ok.focus();
+  }).observe(root);
 
   const boxes = exercise.boxes.map((box) => node(box.element));
   for (const box of boxes) {
@@ -81,12 +91,18 @@
   }
 
   // The rules come with the core, whose script follows this one: they are loaded while the
-  // pupil reads the instructions. A click before then waits for them.
-  const core = new Promise((resolve) => {
-    const load = () => resolve(createExerciseCore());
-    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", load);
-    else load();
-  }).then((module) => {
+  // pupil reads the instructions, once the page is parsed and its first frame is on screen, so
+  // that compiling them does not hold that frame back. A click before then waits for them. A
+  // page that gets no frame (a hidden tab, a hidden frame) loads them after a second.
+  const parsed = new Promise((resolve) => {
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", resolve);
+    else resolve();
+  });
+  const firstFrame = new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve));
+    setTimeout(resolve, 1000);
+  });
+  const core = Promise.all([parsed, firstFrame]).then(() => createExerciseCore()).then((module) => {
     module.setKey(exercise);
     performance.mark("rules-loaded");
     return module;

@@ -174,8 +174,8 @@ describe("build-page.mjs", () => {
     }, "faulty.json");
     const { run, page, zip } = build(exercise, folder);
     assert.notEqual(run.status, 0);
-    assert.ok(run.stderr.includes(`${exercise}: title: missing`), run.stderr);
-    assert.ok(run.stderr.includes(`${exercise}: boxes[3].full:`), run.stderr);
+    assert.ok(run.stderr.includes(`${exercise}: title : ce champ manque`), run.stderr);
+    assert.ok(run.stderr.includes(`${exercise}: boxes[3].full : il faut au moins une réponse juste`), run.stderr);
     assert.ok(run.stderr.includes("no page written"), run.stderr);
     assert.deepEqual(readdirSync(folder).filter((file) => file.startsWith("page.")), [],
       [page, zip].join());
@@ -187,7 +187,7 @@ describe("build-page.mjs", () => {
     const { run } = build(exercise, folder);
     assert.notEqual(run.status, 0);
     assert.ok(run.stderr.includes(
-      `${exercise}: pictures[0]: "heart.svg" is not beside the exercise file`), run.stderr);
+      `${exercise}: pictures[0] : « heart.svg » n'est pas à côté du fichier d'exercice`), run.stderr);
     assert.ok(!readdirSync(folder).includes("page.html"));
   }));
 

@@ -41,10 +41,10 @@ void TestEmbeddedExercise::faultsAreSaidOnePerLine()
     QVERIFY(!faulty.exercise);
     QStringList expected;
     for (const exercise::LoadError &error : faulty.errors)
-        expected << QString::fromStdString(error.where) + u": "_s
+        expected << QString::fromStdString(error.where) + u" : "_s
                         + QString::fromStdString(error.what);
     QVERIFY(expected.size() > 1);
-    QVERIFY(!expected.filter(QRegularExpression(u"^title: "_s)).isEmpty());
+    QVERIFY(!expected.filter(QRegularExpression(u"^title : "_s)).isEmpty());
     QCOMPARE(load_errors_text(faulty).split(u'\n'), expected);
 }
 

@@ -231,15 +231,15 @@ void TestMonkey::pressKey()
     } else if (choice < 24) {
         QTest::keyClick(target, Qt::Key_Space);
     } else if (choice < 30) {
-        static constexpr std::array<Qt::Key, 8> editing{
+        static constexpr std::array<Qt::Key, 8> EditingKeys{
             Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left, Qt::Key_Right,
             Qt::Key_Home,      Qt::Key_End,    Qt::Key_Up,   Qt::Key_Escape};
-        QTest::keyClick(target, editing[below(editing.size())]);
+        QTest::keyClick(target, EditingKeys[below(EditingKeys.size())]);
     } else if (choice < 33) {
         // Select all, undo, redo and cut: the editing shortcuts a pupil stumbles on.
-        static constexpr std::array<Qt::Key, 4> shortcuts{Qt::Key_A, Qt::Key_Z, Qt::Key_Y,
+        static constexpr std::array<Qt::Key, 4> Shortcuts{Qt::Key_A, Qt::Key_Z, Qt::Key_Y,
                                                           Qt::Key_X};
-        QTest::keyClick(target, shortcuts[below(shortcuts.size())], Qt::ControlModifier);
+        QTest::keyClick(target, Shortcuts[below(Shortcuts.size())], Qt::ControlModifier);
     } else if (choice < 45) {
         static const QString accented = u"éèêëàâçùûüîïôœÉÈÀÇ'-"_s;
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown,

@@ -2,12 +2,15 @@
 // mark; a faulty one gives exactly the errors a teacher would read, and no exercise. Each faulty
 // file is the small exercise with one change, written as a JSON Patch (RFC 6902).
 #include "model/exerciseloader.h"
+#include "model/textcodec.h"
 #include "qtext.h"
 #include "rules/scoring.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +136,9 @@ private slots:
     void carriedPictures_data();
     void carriedPictures();
     void carriedPictureIsNotLookedForBesideIt();
+    void everyFaultHasItsSentence();
+    void utf8Decoding_data();
+    void utf8Decoding();
 };
 
 void TestExerciseLoader::smallExerciseAsWritten()
@@ -235,236 +241,258 @@ void TestExerciseLoader::faultyFile_data()
     // What follows the marking.
     QTest::newRow("a correction without its button")
         << add("/afterMarking", {{"correction", true}})
-        << QStringList{u"afterMarking.correction: aucun bouton n'a le rôle \"correctionButton\""_s};
+        << QStringList{
+               u"afterMarking.correction : aucun bouton n'a le rôle « correctionButton »"_s};
     QTest::newRow("a try-again button without its option")
         << changes({add("/elements/-", button("encore", "tryAgainButton")),
                     add("/tabOrder/-", "encore")})
         << QStringList{
-               u"elements[9].role: \"tryAgainButton\" ne sert que si afterMarking.tryAgain vaut true"_s};
+               u"elements[9].role : « tryAgainButton » ne sert que si afterMarking.tryAgain vaut true"_s};
     QTest::newRow("two correction buttons")
         << changes({add("/afterMarking", {{"correction", true}}),
                     add("/elements/-", button("voir", "correctionButton")),
                     add("/elements/-", button("revoir", "correctionButton")),
                     add("/tabOrder/-", "voir"), add("/tabOrder/-", "revoir")})
-        << QStringList{u"elements[10].role: \"correctionButton\" is already elements[9]'s role"_s};
+        << QStringList{
+               u"elements[10].role : « correctionButton » est déjà le rôle de elements[9]"_s};
     QTest::newRow("an option that is no flag")
         << add("/afterMarking", {{"marks", "oui"}})
-        << QStringList{u"afterMarking.marks: true or false was expected"_s};
+        << QStringList{u"afterMarking.marks : true ou false est attendu"_s};
     QTest::newRow("an unknown option")
         << add("/afterMarking", {{"solution", true}})
-        << QStringList{u"afterMarking.solution: no such field here"_s};
+        << QStringList{u"afterMarking.solution : ce champ n'existe pas ici"_s};
     QTest::newRow("a tip with a line break")
         << add("/boxes/0/tip", "Une partie\nde la fleur")
-        << QStringList{u"boxes[0].tip: holds a control character (a line break, a tab...)"_s};
+        << QStringList{
+               u"boxes[0].tip : contient un caractère de contrôle (un saut de ligne, une tabulation…)"_s};
 
     // Places and sizes.
     QTest::newRow("a box beyond the window's right edge")
         << with("/elements/6/rect", {400, 10, 90, 30})
-        << QStringList{u"elements[6].rect: outside the window"_s};
+        << QStringList{u"elements[6].rect : hors de la fenêtre"_s};
     QTest::newRow("a line's end below the window")
         << with("/elements/2/to", {180, 301})
-        << QStringList{u"elements[2].to: outside the window"_s};
+        << QStringList{u"elements[2].to : hors de la fenêtre"_s};
     QTest::newRow("a box of no width")
         << with("/elements/6/rect", {5, 45, 0, 30})
-        << QStringList{u"elements[6].rect: a whole number from 1 to 4096 was expected"_s};
+        << QStringList{u"elements[6].rect : un nombre entier de 1 à 4096 est attendu"_s};
     QTest::newRow("a box that would size itself")
         << with("/elements/6/rect", {5, 45})
         << QStringList{
-               u"elements[6].rect: [left, top, width, height], four whole numbers, was expected"_s};
+               u"elements[6].rect : [gauche, haut, largeur, hauteur], quatre nombres entiers, est attendu"_s};
     QTest::newRow("a place with a fraction")
         << with("/elements/6/rect", {5, 45.5, 90, 30})
         << QStringList{
-               u"elements[6].rect: [left, top, width, height], four whole numbers, was expected"_s};
+               u"elements[6].rect : [gauche, haut, largeur, hauteur], quatre nombres entiers, est attendu"_s};
     QTest::newRow("a window too wide")
         << with("/window/width", 4097)
-        << QStringList{u"window.width: a whole number from 64 to 4096 was expected"_s};
+        << QStringList{u"window.width : un nombre entier de 64 à 4096 est attendu"_s};
     QTest::newRow("a window wider than any number")
         << with("/window/width", Json(std::uint64_t(18446744073709551615ULL)))
-        << QStringList{u"window.width: a whole number from 64 to 4096 was expected"_s};
+        << QStringList{u"window.width : un nombre entier de 64 à 4096 est attendu"_s};
     QTest::newRow("a width in quotes")
         << with("/window/width", "400")
-        << QStringList{u"window.width: a whole number was expected"_s};
+        << QStringList{u"window.width : un nombre entier est attendu"_s};
 
     // Fields.
-    QTest::newRow("no title") << without("/title") << QStringList{u"title: missing"_s};
+    QTest::newRow("no title") << without("/title") << QStringList{u"title : ce champ manque"_s};
     QTest::newRow("a title that is a number")
-        << with("/title", 5) << QStringList{u"title: a text in quotes was expected"_s};
+        << with("/title", 5) << QStringList{u"title : un texte entre guillemets est attendu"_s};
     QTest::newRow("a line break in the title")
         << with("/title", "Une\nfleur")
-        << QStringList{u"title: holds a control character (a line break, a tab...)"_s};
+        << QStringList{
+               u"title : contient un caractère de contrôle (un saut de ligne, une tabulation…)"_s};
     QTest::newRow("a field a picture does not have")
         << add("/elements/0/colour", "#000000")
-        << QStringList{u"elements[0].colour: no such field here"_s};
-    QTest::newRow("a misspelt field") << add("/marking/hilight", "#80FF80")
-                                      << QStringList{u"marking.hilight: no such field here"_s};
+        << QStringList{u"elements[0].colour : ce champ n'existe pas ici"_s};
+    QTest::newRow("a misspelt field")
+        << add("/marking/hilight", "#80FF80")
+        << QStringList{u"marking.hilight : ce champ n'existe pas ici"_s};
     QTest::newRow("a colour by its name")
         << with("/window/background", "white")
-        << QStringList{u"window.background: a colour \"#RRGGBB\" was expected"_s};
+        << QStringList{u"window.background : une couleur \"#RRGGBB\" est attendue"_s};
     QTest::newRow("a colour of three digits")
         << with("/marking/highlight", "#8F8")
-        << QStringList{u"marking.highlight: a colour \"#RRGGBB\" was expected"_s};
+        << QStringList{u"marking.highlight : une couleur \"#RRGGBB\" est attendue"_s};
     QTest::newRow("an unknown kind")
         << with("/elements/2/kind", "circle")
         << QStringList{
-               u"elements[2].kind: \"circle\" is none of picture, arrow, line, label, answerBox, button"_s};
+               u"elements[2].kind : « circle » n'est aucun des genres picture, arrow, line, label, answerBox, button"_s};
     QTest::newRow("two elements of one name")
         << with("/elements/2/name", "fleur")
-        << QStringList{u"elements[2].name: \"fleur\" is already elements[0]'s name"_s};
+        << QStringList{u"elements[2].name : « fleur » est déjà le nom de elements[0]"_s};
     QTest::newRow("an answer box without a spoken name")
-        << without("/elements/6/spokenName") << QStringList{u"elements[6].spokenName: missing"_s};
+        << without("/elements/6/spokenName")
+        << QStringList{u"elements[6].spokenName : ce champ manque"_s};
     QTest::newRow("an instructions line that is not there")
         << with("/elements/5/instruction", 2)
         << QStringList{
-               u"elements[5].instruction: there is no instructions line 2 (they count from 0)"_s};
+               u"elements[5].instruction : les consignes n'ont pas de ligne 2 (elles se comptent à partir de 0)"_s};
     QTest::newRow("a label with a text and an instructions line")
         << add("/elements/5/text", "Nommer")
-        << QStringList{
-               u"elements[5]: \"text\" and \"instruction\" are both given: a label shows one"_s};
+        << QStringList{u"elements[5] : « text » et « instruction » sont donnés tous deux : une "
+                       u"étiquette n'en "
+                       u"montre qu'un"_s};
     QTest::newRow("a newer format, and more faults")
         << QByteArray(R"([{"op": "replace", "path": "/format", "value": 2},
                           {"op": "remove", "path": "/title"}])")
-        << QStringList{u"format: this program reads version 1 of the format; 2 is none it knows"_s};
+        << QStringList{
+               u"format : ce programme lit la version 1 du format ; il ne connaît pas de version 2"_s};
 
     // Pictures.
     QTest::newRow("a picture in another folder")
         << with("/pictures/0", "../fleur.svg")
-        << QStringList{u"pictures[0]: \"../fleur.svg\" is not the name of a picture file (no "
-                       u"folder, ending in .svg, .png, .jpg, .jpeg or .webp)"_s};
+        << QStringList{u"pictures[0] : « ../fleur.svg » n'est pas un nom de fichier d'image (sans "
+                       u"dossier, finissant par .svg, .png, .jpg, .jpeg ou .webp)"_s};
     QTest::newRow("a picture listed twice")
         << add("/pictures/-", "bas.svg")
-        << QStringList{u"pictures[4]: \"bas.svg\" is listed twice"_s};
+        << QStringList{u"pictures[4] : « bas.svg » est deux fois dans la liste"_s};
     QTest::newRow("an arrow's picture not listed")
         << with("/arrows/0/directions/2/picture", "gauche.svg")
-        << QStringList{u"arrows[0].directions[2].picture: \"gauche.svg\" is not in pictures"_s};
+        << QStringList{
+               u"arrows[0].directions[2].picture : « gauche.svg » n'est pas dans pictures"_s};
     QTest::newRow("a picture element's picture not listed")
         << with("/elements/0/picture", "rose.svg")
-        << QStringList{u"elements[0].picture: \"rose.svg\" is not in pictures"_s};
+        << QStringList{u"elements[0].picture : « rose.svg » n'est pas dans pictures"_s};
 
     // Roles.
     QTest::newRow("no mark caption")
         << without("/elements/4/role")
-        << QStringList{u"elements: no element has the role \"markCaption\""_s};
+        << QStringList{u"elements : aucun élément n'a le rôle « markCaption »"_s};
     QTest::newRow("two points captions")
         << add("/elements/5/role", "pointsCaption")
-        << QStringList{u"elements[5].role: \"pointsCaption\" is already elements[3]'s role"_s};
+        << QStringList{u"elements[5].role : « pointsCaption » est déjà le rôle de elements[3]"_s};
     QTest::newRow("a label as the finish button")
         << add("/elements/5/role", "finishButton")
         << QStringList{
-               u"elements[5].role: \"finishButton\" is the role of a button, not of a label"_s};
+               u"elements[5].role : « finishButton » est le rôle d'un button, pas d'un label"_s};
     QTest::newRow("a button with no role")
         << without("/elements/8/role")
-        << QStringList{u"elements[8].role: missing"_s,
-                       u"elements: no element has the role \"finishButton\""_s};
+        << QStringList{u"elements[8].role : ce champ manque"_s,
+                       u"elements : aucun élément n'a le rôle « finishButton »"_s};
 
     // Boxes.
     QTest::newRow("a box with no full-credit answer")
         << with("/boxes/1/full", Json::array())
-        << QStringList{u"boxes[1].full: at least one accepted answer"_s};
+        << QStringList{u"boxes[1].full : il faut au moins une réponse juste"_s};
     QTest::newRow("an answer of spaces only")
-        << with("/boxes/1/full/0", "   ") << QStringList{u"boxes[1].full[0]: only spaces"_s};
+        << with("/boxes/1/full/0", "   ")
+        << QStringList{u"boxes[1].full[0] : rien que des espaces"_s};
     QTest::newRow("an answer over two lines")
         << with("/boxes/1/full/0", "ti\nge")
-        << QStringList{u"boxes[1].full[0]: holds a control character (a line break, a tab...)"_s};
+        << QStringList{
+               u"boxes[1].full[0] : contient un caractère de contrôle (un saut de ligne, une "
+               u"tabulation…)"_s};
     QTest::newRow("an answer in both lists, in another case")
         << with("/boxes/0/half/0", "PÉTALE")
-        << QStringList{u"boxes[0].half[0]: \"PÉTALE\" is already accepted in this box"_s};
+        << QStringList{
+               u"boxes[0].half[0] : « PÉTALE » est déjà une réponse acceptée dans cette case"_s};
     QTest::newRow("a box on a line")
         << with("/boxes/1/element", "trait")
-        << QStringList{u"boxes[1].element: \"trait\" is a line, not an answerBox"_s,
-                       u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
+        << QStringList{u"boxes[1].element : « trait » est un line, pas un answerBox"_s,
+                       u"elements[7] : la case de réponse « tige » n'a pas d'entrée dans boxes"_s};
     QTest::newRow("a box on no element")
         << with("/boxes/1/element", "racine")
-        << QStringList{u"boxes[1].element: no element is named \"racine\""_s,
-                       u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
+        << QStringList{u"boxes[1].element : aucun élément ne s'appelle « racine »"_s,
+                       u"elements[7] : la case de réponse « tige » n'a pas d'entrée dans boxes"_s};
     QTest::newRow("two entries for one box")
         << with("/boxes/1/element", "pétale")
-        << QStringList{u"boxes[1].element: \"pétale\" already has boxes[0]"_s,
-                       u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
+        << QStringList{u"boxes[1].element : « pétale » a déjà son entrée, boxes[0]"_s,
+                       u"elements[7] : la case de réponse « tige » n'a pas d'entrée dans boxes"_s};
 
     // Arrows.
     QTest::newRow("an initial direction the arrow lacks")
         << with("/arrows/0/initial", "nord")
-        << QStringList{u"arrows[0].initial: \"nord\" is none of this arrow's directions"_s};
+        << QStringList{
+               u"arrows[0].initial : « nord » n'est aucune des directions de cette flèche"_s};
     QTest::newRow("a scoring direction the arrow lacks")
         << with("/arrows/0/scoring", "Haut")
-        << QStringList{u"arrows[0].scoring: \"Haut\" is none of this arrow's directions"_s};
+        << QStringList{
+               u"arrows[0].scoring : « Haut » n'est aucune des directions de cette flèche"_s};
     QTest::newRow("one keyword for two directions")
         << with("/arrows/0/directions/2/keyword", "haut")
-        << QStringList{u"arrows[0].directions[2].keyword: \"haut\" is given twice"_s};
+        << QStringList{u"arrows[0].directions[2].keyword : « haut » est donné deux fois"_s};
     QTest::newRow("an arrow with one direction")
         << with("/arrows/0/directions",
                 Json::array({small_exercise()["arrows"][0]["directions"][0]}))
-        << QStringList{u"arrows[0].directions: at least 2 directions"_s};
+        << QStringList{u"arrows[0].directions : il faut au moins 2 directions"_s};
     QTest::newRow("an arrow element with no entry")
         << with("/arrows", Json::array())
-        << QStringList{u"elements[1]: arrow \"sève\" has no entry in arrows"_s};
+        << QStringList{u"elements[1] : la flèche « sève » n'a pas d'entrée dans arrows"_s};
 
     // Marking and tab order.
     QTest::newRow("a scale below what the exercise gives")
         << with("/marking/scale", 2)
-        << QStringList{u"marking.scale: 2 is less than the 3 points the exercise can give"_s};
+        << QStringList{
+               u"marking.scale : 2 est moins que les 3 points que l'exercice peut donner"_s};
     QTest::newRow("a points caption without the points")
         << with("/marking/pointsCaption", "sur {scale}")
-        << QStringList{u"marking.pointsCaption: says nowhere {points}"_s};
+        << QStringList{u"marking.pointsCaption : ne dit nulle part {points}"_s};
     QTest::newRow("a word between braces that means nothing")
         << with("/marking/markCaption", "{mark} / {note}")
-        << QStringList{
-               u"marking.markCaption: a brace may only open {points}, {scale}, {mark} or {outOf}"_s};
+        << QStringList{u"marking.markCaption : une accolade ne peut ouvrir que {points}, {scale}, "
+                       u"{mark} ou "
+                       u"{outOf}"_s};
     QTest::newRow("a tab stop on no element")
         << with("/tabOrder/1", "tiges")
-        << QStringList{u"tabOrder[1]: no element is named \"tiges\""_s,
-                       u"tabOrder: leaves out \"tige\", which the keyboard must reach"_s};
+        << QStringList{u"tabOrder[1] : aucun élément ne s'appelle « tiges »"_s,
+                       u"tabOrder : laisse de côté « tige », que le clavier doit atteindre"_s};
     QTest::newRow("a tab stop on a label")
         << add("/tabOrder/-", "points")
-        << QStringList{u"tabOrder[4]: \"points\" is a label, which takes no keyboard focus"_s};
+        << QStringList{
+               u"tabOrder[4] : « points » est un label, qui ne prend pas le focus du clavier"_s};
     QTest::newRow("the button left out of the tab order")
         << without("/tabOrder/3")
-        << QStringList{u"tabOrder: leaves out \"fini\", which the keyboard must reach"_s};
+        << QStringList{u"tabOrder : laisse de côté « fini », que le clavier doit atteindre"_s};
     QTest::newRow("a box twice in the tab order")
         << add("/tabOrder/-", "tige")
-        << QStringList{u"tabOrder[4]: \"tige\" is already in the tab order"_s};
+        << QStringList{u"tabOrder[4] : « tige » est déjà dans l'ordre de tabulation"_s};
 
     // Limits, and the largest files within them.
     QTest::newRow("201 accepted answers")
         << with("/boxes/1/full", numbered_texts(201))
-        << QStringList{u"boxes[1].full: 201 accepted answers, more than the 200 allowed"_s};
-    QTest::newRow("201 accepted answers in two lists") << QByteArray::fromStdString(
-        Json::array(
-            {{{"op", "replace"}, {"path", "/boxes/1/full"}, {"value", numbered_texts(101)}},
-             {{"op", "replace"}, {"path", "/boxes/1/half"}, {"value", numbered_texts(100, 6)}}})
-            .dump()) << QStringList{u"boxes[1]: 201 accepted answers, more than the 200 allowed"_s};
+        << QStringList{u"boxes[1].full : 201 réponses justes, au-delà du maximum de 200"_s};
+    QTest::newRow("201 accepted answers in two lists")
+        << QByteArray::fromStdString(
+               Json::array(
+                   {{{"op", "replace"}, {"path", "/boxes/1/full"}, {"value", numbered_texts(101)}},
+                    {{"op", "replace"},
+                     {"path", "/boxes/1/half"},
+                     {"value", numbered_texts(100, 6)}}})
+                   .dump())
+        << QStringList{u"boxes[1] : 201 réponses acceptées, au-delà du maximum de 200"_s};
     QTest::newRow("an answer of 201 characters")
         << with("/boxes/1/full/0", std::string(201, 'a'))
-        << QStringList{u"boxes[1].full[0]: 201 characters, more than the 200 allowed"_s};
+        << QStringList{u"boxes[1].full[0] : 201 caractères, au-delà du maximum de 200"_s};
     QTest::newRow("an answer of 200 characters")
         << with("/boxes/1/full/0", std::string(200, 'a')) << QStringList{};
     QTest::newRow("a name of 65 characters")
         << with("/elements/2/name", std::string(65, 'n'))
-        << QStringList{u"elements[2].name: 65 characters, more than the 64 allowed"_s};
+        << QStringList{u"elements[2].name : 65 caractères, au-delà du maximum de 64"_s};
     QTest::newRow("9 directions")
         << with("/arrows/0/directions", copies(small_exercise()["arrows"][0]["directions"][0], 9))
-        << QStringList{u"arrows[0].directions: 9 directions, more than the 8 allowed"_s};
-    QTest::newRow("101 boxes") << with("/boxes", copies(small_exercise()["boxes"][1], 101))
-                               << QStringList{
-                                      u"boxes: 101 boxes, more than the 100 allowed"_s,
-                                      u"elements[6]: answer box \"pétale\" has no entry in boxes"_s,
-                                      u"elements[7]: answer box \"tige\" has no entry in boxes"_s};
-    QTest::newRow("51 arrows") << with("/arrows", copies(small_exercise()["arrows"][0], 51))
-                               << QStringList{
-                                      u"arrows: 51 arrows, more than the 50 allowed"_s,
-                                      u"elements[1]: arrow \"sève\" has no entry in arrows"_s};
+        << QStringList{u"arrows[0].directions : 9 directions, au-delà du maximum de 8"_s};
+    QTest::newRow("101 boxes")
+        << with("/boxes", copies(small_exercise()["boxes"][1], 101))
+        << QStringList{u"boxes : 101 cases, au-delà du maximum de 100"_s,
+                       u"elements[6] : la case de réponse « pétale » n'a pas d'entrée dans boxes"_s,
+                       u"elements[7] : la case de réponse « tige » n'a pas d'entrée dans boxes"_s};
+    QTest::newRow("51 arrows")
+        << with("/arrows", copies(small_exercise()["arrows"][0], 51))
+        << QStringList{u"arrows : 51 flèches, au-delà du maximum de 50"_s,
+                       u"elements[1] : la flèche « sève » n'a pas d'entrée dans arrows"_s};
     QTest::newRow("501 elements") << with("/elements", copies(small_exercise()["elements"][2], 501))
                                   << QStringList{
-                                         u"elements: 501 elements, more than the 500 allowed"_s};
+                                         u"elements : 501 éléments, au-delà du maximum de 500"_s};
     QTest::newRow("101 pictures") << with("/pictures", numbered_texts(101))
                                   << QStringList{
-                                         u"pictures: 101 pictures, more than the 100 allowed"_s};
+                                         u"pictures : 101 images, au-delà du maximum de 100"_s};
     QTest::newRow("16 levels of nesting")
-        << add("/extra", nested_arrays(15)) << QStringList{u"extra: no such field here"_s};
+        << add("/extra", nested_arrays(15)) << QStringList{u"extra : ce champ n'existe pas ici"_s};
     QTest::newRow("17 levels of nesting")
         << add("/extra", nested_arrays(16))
-        << QStringList{u"extra[0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16 "
-                       u"levels of arrays and objects"_s};
+        << QStringList{u"extra[0][0][0][0][0][0][0][0][0][0][0][0][0][0] : plus de 16 niveaux de "
+                       u"listes et d'objets imbriqués"_s};
 }
 
 void TestExerciseLoader::faultyFile()
@@ -483,27 +511,29 @@ void TestExerciseLoader::faultyText_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("errors");
 
-    QTest::newRow("nothing") << QByteArray() << QStringList{u"the file is empty"_s};
-    QTest::newRow("blank lines") << QByteArray(" \r\n\t\n") << QStringList{u"the file is empty"_s};
+    QTest::newRow("nothing") << QByteArray() << QStringList{u"le fichier est vide"_s};
+    QTest::newRow("blank lines") << QByteArray(" \r\n\t\n")
+                                 << QStringList{u"le fichier est vide"_s};
     QTest::newRow("a comma before a closing brace")
         << QByteArray("{\n  \"format\": 1,\n}")
-        << QStringList{u"parse error at line 3, column 1: syntax error while parsing object key - "
-                       u"unexpected '}'; expected string literal"_s};
+        << QStringList{u"le texte n'est pas du JSON correct à la ligne 3, colonne 1 (syntax error "
+                       u"while parsing object key - unexpected '}'; expected string literal)"_s};
     QTest::newRow("a text that is not UTF-8")
         << QByteArray("{\"title\": \"caf\xE9\"}")
-        << QStringList{u"parse error at line 1, column 16: syntax error while parsing value - "
-                       u"invalid string: ill-formed UTF-8 byte; last read: '\"caf\uFFFD\"'"_s};
+        << QStringList{u"le texte n'est pas du JSON correct à la ligne 1, colonne 16 (syntax error "
+                       u"while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+                       u"'\"caf\uFFFD\"')"_s};
     QTest::newRow("a field given twice") << QByteArray(R"({"format": 1, "format": 1})")
-                                         << QStringList{u"\"format\" is given twice"_s};
+                                         << QStringList{u"« format » est donné deux fois"_s};
     QTest::newRow("a nested field given twice")
         << QByteArray(R"({"elements": [{}, {"name": "a", "name": "b"}]})")
-        << QStringList{u"elements[1]: \"name\" is given twice"_s};
+        << QStringList{u"elements[1] : « name » est donné deux fois"_s};
     QTest::newRow("a list instead of an exercise")
         << QByteArray("[]")
-        << QStringList{u"the file holds no exercise: an object { } was expected"_s};
+        << QStringList{u"le fichier ne contient pas d'exercice : un objet { } est attendu"_s};
     QTest::newRow("more than 16 MiB")
         << QByteArray::fromStdString(small_exercise_text() + std::string(16 << 20, ' '))
-        << QStringList{u"the file is %1 bytes, more than the 16777216 allowed"_s.arg(
+        << QStringList{u"le fichier fait %1 octets, au-delà du maximum de 16777216"_s.arg(
                small_exercise_text().size() + (16 << 20))};
     QTest::newRow("16 MiB") << QByteArray::fromStdString(
         small_exercise_text() + std::string((16 << 20) - small_exercise_text().size(), ' '))
@@ -531,11 +561,11 @@ void TestExerciseLoader::filesBesideIt_data()
     QTest::newRow("a picture of 4 MiB") << all << qsizetype(4 << 20) << QStringList{};
     QTest::newRow("a picture missing")
         << QStringList{u"fleur.svg"_s, u"haut.svg"_s, u"droite.svg"_s} << qsizetype(100)
-        << QStringList{u"pictures[2]: \"bas.svg\" is not beside the exercise file"_s};
+        << QStringList{u"pictures[2] : « bas.svg » n'est pas à côté du fichier d'exercice"_s};
     QTest::newRow("a picture over 4 MiB")
         << all << qsizetype((4 << 20) + 1)
         << QStringList{
-               u"pictures[0]: \"fleur.svg\" is 4194305 bytes, more than the 4194304 allowed"_s};
+               u"pictures[0] : « fleur.svg » fait 4194305 octets, au-delà du maximum de 4194304"_s};
 }
 
 void TestExerciseLoader::filesBesideIt()
@@ -607,18 +637,21 @@ void TestExerciseLoader::carriedPictures_data()
 
     QTest::newRow("a PNG not carried")
         << carrying(u"fleur.png"_s, Json::object()) << QString() << QByteArray()
-        << QStringList{u"pictures[4]: \"fleur.png\" is not an SVG: it can only be carried in "
-                       u"pictureFiles, not beside the exercise file"_s};
+        << QStringList{
+               u"pictures[4] : « fleur.png » n'est pas un SVG : le fichier doit le porter dans "
+               u"pictureFiles, il ne peut pas être à côté du fichier d'exercice"_s};
     QTest::newRow("a picture carried but not listed")
         << carrying(u"fleur.png"_s, {{"fleur.png", base64(png)}, {"rose.png", base64(png)}})
         << QString() << QByteArray()
-        << QStringList{u"pictureFiles.rose.png: \"rose.png\" is not in pictures"_s};
+        << QStringList{u"pictureFiles.rose.png : « rose.png » n'est pas dans pictures"_s};
     QTest::newRow("not a text") << carrying(u"fleur.png"_s, {{"fleur.png", 12}}) << QString()
                                 << QByteArray()
-                                << QStringList{u"pictureFiles.fleur.png: the picture's bytes in "
-                                               u"base64, a text in quotes, was expected"_s};
-    const QString notBase64 = u"pictureFiles.fleur.png: not base64 (A-Z, a-z, 0-9, + and /, "
-                              u"padded with =, nothing else)"_s;
+                                << QStringList{u"pictureFiles.fleur.png : les octets de l'image "
+                                               u"en base64, un texte entre guillemets, sont "
+                                               u"attendus"_s};
+    const QString notBase64 =
+        u"pictureFiles.fleur.png : ce n'est pas du base64 (A-Z, a-z, 0-9, + et /, "
+        u"complété par des =, rien d'autre)"_s;
     QTest::newRow("a data: address")
         << carrying(u"fleur.png"_s, {{"fleur.png", "data:image/png;base64,iVBO"}}) << QString()
         << QByteArray() << QStringList{notBase64};
@@ -632,15 +665,17 @@ void TestExerciseLoader::carriedPictures_data()
                                     << QString() << QByteArray() << QStringList{notBase64};
     QTest::newRow("a JPEG named .png")
         << carrying(u"fleur.png"_s, {{"fleur.png", base64(jpeg)}}) << QString() << QByteArray()
-        << QStringList{u"pictureFiles.fleur.png: not a png picture, as its name says"_s};
+        << QStringList{
+               u"pictureFiles.fleur.png : ce n'est pas une image png, comme son nom le dit"_s};
     QTest::newRow("a PNG named .svg")
         << carrying(u"rose.svg"_s, {{"rose.svg", base64(png)}}) << QString() << QByteArray()
-        << QStringList{u"pictureFiles.rose.svg: not a svg+xml picture, as its name says"_s};
+        << QStringList{
+               u"pictureFiles.rose.svg : ce n'est pas une image svg+xml, comme son nom le dit"_s};
     QTest::newRow("a picture over 4 MiB")
         << carrying(u"fleur.png"_s, {{"fleur.png", base64(png.leftJustified((4 << 20) + 1, 'x'))}})
         << QString() << QByteArray()
-        << QStringList{u"pictureFiles.fleur.png: the picture is 4194305 bytes, more than the "
-                       u"4194304 allowed"_s};
+        << QStringList{u"pictureFiles.fleur.png : l'image fait 4194305 octets, au-delà du maximum "
+                       u"de 4194304"_s};
     const std::string threeMiB = base64(png.leftJustified(3 << 20, 'x'));
     QTest::newRow("pictures over 8 MiB together")
         << QByteArray::fromStdString(
@@ -655,8 +690,8 @@ void TestExerciseLoader::carriedPictures_data()
                      {"value", {{"a.png", threeMiB}, {"b.png", threeMiB}, {"c.png", threeMiB}}}}})
                    .dump())
         << QString() << QByteArray()
-        << QStringList{u"pictureFiles.c.png: the pictures carried are together 9437184 bytes, "
-                       u"more than the 8388608 allowed"_s};
+        << QStringList{u"pictureFiles.c.png : les images portées font ensemble 9437184 octets, "
+                       u"au-delà du maximum de 8388608"_s};
 }
 
 void TestExerciseLoader::carriedPictures()
@@ -692,6 +727,89 @@ void TestExerciseLoader::carriedPictureIsNotLookedForBesideIt()
         exercise::load_exercise_file(folder.filePath(u"fleur.json"_s).toStdString());
     QCOMPARE(error_texts(loaded), QStringList());
     QCOMPARE(QByteArray::fromStdString(loaded.exercise->pictureFiles.at(u"fleur.png")), png);
+}
+
+// The table of sentences: every fault has one, each different, each to follow its place
+// ("boxes[3].full : ..."), its blanks %1, %2... numbered without a gap and filled in order.
+void TestExerciseLoader::everyFaultHasItsSentence()
+{
+    QSet<QString> seen;
+    int faults = 0;
+    for (;; ++faults) {
+        const auto fault = exercise::Fault(faults);
+        const std::string_view sentence = exercise::sentence(fault);
+        if (sentence.empty())
+            break;
+        const QString text = QString::fromUtf8(sentence.data(), qsizetype(sentence.size()));
+        QVERIFY2(!seen.contains(text), qPrintable(text));
+        seen << text;
+        QVERIFY2(!text.front().isUpper() && !text.endsWith(u'.') && text.trimmed() == text,
+                 qPrintable(text));
+        int blanks = 0;
+        while (text.contains(u"%"_s + QString::number(blanks + 1)))
+            ++blanks;
+        QVERIFY2(!text.contains(u"%"_s + QString::number(blanks + 2)), qPrintable(text));
+        const std::string said = exercise::say(fault, {"<1>", "<2>", "<3>"});
+        QVERIFY2(!QString::fromStdString(said).contains(QRegularExpression(u"%[1-9]"_s)),
+                 said.c_str());
+        for (int blank = 1; blank <= blanks; ++blank)
+            QVERIFY(said.find('<' + std::to_string(blank) + '>') != std::string::npos);
+        QVERIFY(said.find('<' + std::to_string(blanks + 1) + '>') == std::string::npos);
+    }
+    QVERIFY(faults > int(exercise::Fault::ExerciseMissing));
+}
+
+void TestExerciseLoader::utf8Decoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const QString bad = u"\uFFFD"_s;
+    QTest::newRow("ASCII") << "a/b"_ba << u"a/b"_s;
+    QTest::newRow("two bytes") << "c\xC5\x93ur"_ba << u"cœur"_s;
+    QTest::newRow("three bytes") << "\xE2\x86\x91"_ba << u"↑"_s;
+    QTest::newRow("four bytes") << "\xF0\x9F\xAB\x80"_ba << u"\U0001FAC0"_s;
+    QTest::newRow("the last code point") << "\xF4\x8F\xBF\xBF"_ba << u"\U0010FFFF"_s;
+    QTest::newRow("a byte order mark") << "\xEF\xBB\xBF"
+                                          "a"_ba
+                                       << u"\uFEFFa"_s;
+    QTest::newRow("U+FFFD itself") << "\xEF\xBF\xBD"_ba << bad;
+
+    QTest::newRow("overlong, two bytes") << "a\xC0\xAF"
+                                            "b"_ba
+                                         << u"a"_s + bad + u"b"_s;
+    QTest::newRow("overlong, three bytes") << "a\xE0\x80\xAF"
+                                              "b"_ba
+                                           << u"a"_s + bad + u"b"_s;
+    QTest::newRow("overlong, four bytes") << "a\xF0\x80\x80\xAF"
+                                             "b"_ba
+                                          << u"a"_s + bad + u"b"_s;
+    QTest::newRow("overlong NUL") << "\xC0\x80"_ba << bad;
+    QTest::newRow("a high surrogate") << "\xED\xA0\x80"_ba << bad;
+    QTest::newRow("a low surrogate") << "\xED\xBF\xBF"_ba << bad;
+    QTest::newRow("a surrogate pair in UTF-8") << "\xED\xA0\xBD\xED\xB8\x80"_ba << bad + bad;
+    QTest::newRow("past U+10FFFF") << "\xF4\x90\x80\x80"_ba << bad;
+    QTest::newRow("a lead past F4") << "\xF5\x80\x80\x80"_ba << bad;
+    QTest::newRow("bytes no UTF-8 has") << "\xFE\xFF"
+                                           "a"_ba
+                                        << bad + bad + u"a"_s;
+    QTest::newRow("a lone continuation byte") << "a\x80"
+                                                 "b"_ba
+                                              << u"a"_s + bad + u"b"_s;
+    QTest::newRow("a sequence cut short") << "\xE2\x86"
+                                             "a"_ba
+                                          << bad + u"a"_s;
+    QTest::newRow("a sequence cut by the end") << "a\xF0\x9F\xAB"_ba << u"a"_s + bad;
+    QTest::newRow("Latin-1") << "caf\xE9"_ba << u"caf"_s + bad;
+}
+
+// A malformed sequence becomes U+FFFD, never a character it was not, nor bytes read past.
+void TestExerciseLoader::utf8Decoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+
+    QCOMPARE(qs(exercise::utf16(bytes.toStdString())), text);
 }
 
 QTEST_APPLESS_MAIN(TestExerciseLoader)

@@ -1,5 +1,6 @@
 #include "model/exerciseloader.h"
 #include "model/textcodec.h"
+#include "writer/html.h"
 #include "writer/packagewriter.h"
 #include "writer/pagemarkup.h"
 #include "writer/pagewriter.h"
@@ -27,6 +28,8 @@ private slots:
     void base64();
     void crc32_data();
     void crc32();
+    void escaped_data();
+    void escaped();
     void fill_data();
     void fill();
     void pictureSymbol_data();
@@ -108,6 +111,7 @@ QList<ZipEntry> read_zip(const QByteArray &zip)
 const char *const kTemplate =
     R"x(<meta http-equiv="Content-Security-Policy" content="@CSP@">)x"
     "<title>@TITLE@</title><style>@STYLE@</style>"
+    R"x(<meta name="description" content="@DESCRIPTION@">)x"
     R"x(<script type="application/json" id="exercise">@EXERCISE@</script>)x"
     "<svg>@PICTURES@</svg><script>@CORE@</script>";
 
@@ -226,6 +230,34 @@ void TestPageWriter::crc32()
     QCOMPARE(writer::crc32(sv(bytes)), crc);
 }
 
+// One escaper for the page, in elements and attributes, and the manifest, between its tags.
+void TestPageWriter::escaped_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("betweenTags");
+
+    QTest::newRow("plain") << "Le cœur"_ba
+                           << "Le cœur"_ba
+                           << "Le cœur"_ba;
+    QTest::newRow("markup") << "<b>&amp;</b>"_ba
+                            << "&lt;b&gt;&amp;amp;&lt;/b&gt;"_ba
+                            << "&lt;b&gt;&amp;amp;&lt;/b&gt;"_ba;
+    QTest::newRow("quotes") << R"x("aorte")x"_ba
+                            << "&quot;aorte&quot;"_ba
+                            << R"x("aorte")x"_ba;
+}
+
+void TestPageWriter::escaped()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, betweenTags);
+
+    QCOMPARE(qb(writer::html_escaped(text.toStdString())), html);
+    QCOMPARE(qb(writer::html_escaped(text.toStdString(), writer::Quotes::Kept)), betweenTags);
+}
+
 void TestPageWriter::fill_data()
 {
     QTest::addColumn<QByteArray>("pageTemplate");
@@ -328,6 +360,8 @@ void TestPageWriter::page()
     QVERIFY2(written.ok(), written.error.c_str());
     const QByteArray page = qb(written.bytes);
     QVERIFY(page.contains("<title>&lt;A &amp; &#x27;B&#x27;&gt;</title><style>p{}</style>"));
+    // The instructions' lines, escaped, as one line.
+    QVERIFY(page.contains(R"(<meta name="description" content="Un &amp; deux trois">)"));
     QVERIFY(page.contains(R"(id="exercise">{"format": 1, "title": "\u003cA & 'B'>")"));
     QVERIFY(page.contains(
         R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g id="a-x"/></symbol></svg>)"));
@@ -410,12 +444,15 @@ void TestPageWriter::pageRefused_data()
     QTest::addColumn<QByteArray>("pageTemplate");
     QTest::addColumn<int>("coreSize");
     QTest::addColumn<QByteArray>("error");
+    // The apostrophe as \047: moc reads a plain one as opening a character, and then loses its
+    // way in the raw strings further down.
     QTest::newRow("not JSON") << "{"_ba << QByteArray(kTemplate) << 0
-                              << "the exercise file is faulty: parse error at line 1, column 2: "
-                                 "syntax error while parsing object key - unexpected end of "
-                                 "input; expected string literal"_ba;
+                              << "the exercise file is faulty: le texte n\047est pas du JSON "
+                                 "correct à la ligne 1, colonne 2 (syntax error while parsing "
+                                 "object key - unexpected end of input; expected string "
+                                 "literal)"_ba;
     QTest::newRow("a fault") << exerciseText(R"("")", R"(["a.svg"])") << QByteArray(kTemplate) << 0
-                             << "the exercise file is faulty: title: empty"_ba;
+                             << "the exercise file is faulty: title : le texte est vide"_ba;
     QTest::newRow("a picture not given")
         << exerciseText(R"("T")", R"(["b.svg"])") << QByteArray(kTemplate) << 0
         << "the picture b.svg is not given"_ba;
@@ -423,7 +460,7 @@ void TestPageWriter::pageRefused_data()
         << exerciseText(R"("T")", R"(["a.svg"])") << "<script>@CSP@</script>"_ba << 0
         << "the policy's placeholder is inside a script or a style"_ba;
     QTest::newRow("over the limit")
-        << exerciseText(R"("T")", R"(["a.svg"])") << "@CORE@"_ba << int(writer::kPageLimit) + 1
+        << exerciseText(R"("T")", R"(["a.svg"])") << "@CORE@"_ba << int(writer::PageLimit) + 1
         << "the page would be 20971521 bytes, over the 20971520 a page may weigh (are its "
            "pictures drawings, not photographs?)"_ba;
 }

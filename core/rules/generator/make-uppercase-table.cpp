@@ -1,7 +1,7 @@
 // Writes core/rules/uppercasetable.inc: the upper case of every code point, as Qt's
 // QString::toUpper gives it, in the compact form core/rules/uppercase.cpp reads. Run it with the Qt
 // the desktop edition was checked on (Qt 6.4, Unicode 14) when moving to another Unicode version:
-//   build/debug/core/rules/tools/make-uppercase-table > core/rules/uppercasetable.inc
+//   build/debug/core/rules/generator/make-uppercase-table > core/rules/uppercasetable.inc
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -84,7 +84,7 @@ int main()
 
     std::printf("// The upper case of every code point, as QString::toUpper gives it in Qt %s\n"
                 "// (%d code points change, %zu of them into several). Written by\n"
-                "// core/rules/tools/make-uppercase-table.cpp; do not edit.\n\n",
+                "// core/rules/generator/make-uppercase-table.cpp; do not edit.\n\n",
                 qVersion(), changed, expansions.size());
     std::printf("// Code points first, first + stride, ... (count of them) move by delta.\n");
     std::printf("constexpr UpperCaseRun UpperCaseRuns[] = {\n");
