@@ -6,6 +6,7 @@
 // answer reaches the rules exactly as typed; results that are more than one text cross as JSON.
 #include "jsonnumber.h"
 #include "rules/answers.h"
+#include "rules/feedback.h"
 #include "rules/scoring.h"
 
 #include <emscripten/emscripten.h>
@@ -158,6 +159,15 @@ EMSCRIPTEN_KEEPALIVE void core_add_direction(int arrow, const char16_t *keyword,
     }
 }
 
+// What a screen reader says of the arrow pointing its way number direction (from 0).
+EMSCRIPTEN_KEEPALIVE void core_set_description(int arrow, int direction, const char16_t *text,
+                                               int length)
+{
+    rules::ArrowKey *key = arrow_key(arrow);
+    if (key && direction >= 0 && std::size_t(direction) < key->directions.size())
+        key->directions[std::size_t(direction)].description.assign(text_of(text, length));
+}
+
 // The numbers, among the arrow's directions, of the one it starts at and of the one that scores.
 EMSCRIPTEN_KEEPALIVE void core_set_arrow(int arrow, int initial, int scoring)
 {
@@ -216,8 +226,11 @@ EMSCRIPTEN_KEEPALIVE void core_set_marking_text(int slot, const char16_t *text, 
         g_marking[std::size_t(slot)].assign(text_of(text, length));
 }
 
-// The marking of the texts set, as JSON: points, mark, fullyCorrect, boxPoints, arrowPoints,
-// elementPoints, pointsCaption, markCaption.
+// The marking of the texts set, as JSON: points, mark, fullyCorrect, what each element earned
+// (boxPoints, arrowPoints, and elementPoints for a fully correct one), pointsCaption, markCaption,
+// and what the pupil learns of each answer: boxes (each box's credit, 0 none, 1 half, 2 full,
+// what a screen reader says of it, and its correction, empty for a full-credit answer) and
+// arrows (whether each points the right way, what is said of it, the right direction's number).
 EMSCRIPTEN_KEEPALIVE int core_mark()
 {
     if (!g_key)
@@ -248,6 +261,34 @@ EMSCRIPTEN_KEEPALIVE int core_mark()
     json.key(u"elementPoints").number(rules::ElementHalfPoints / 2.0);
     json.key(u"pointsCaption").text(marked.pointsCaption);
     json.key(u"markCaption").text(marked.markCaption);
+    json.key(u"boxes").raw(u"[");
+    for (std::size_t box = 0; box < scoring.boxes.size(); ++box) {
+        const rules::Credit credit = marked.credits[box];
+        json.comma().raw(u"{");
+        json.key(u"credit").number(double(credit));
+        json.key(u"said").text(rules::spoken_credit(credit));
+        json.key(u"correction")
+            .text(credit == rules::Credit::Full ? std::u16string_view()
+                                                : rules::correction(scoring.boxes[box]));
+        json.raw(u"}");
+    }
+    json.raw(u"]");
+    json.key(u"arrows").raw(u"[");
+    for (std::size_t arrow = 0; arrow < scoring.arrows.size(); ++arrow) {
+        const rules::ArrowKey &key = scoring.arrows[arrow];
+        const std::u16string_view keyword = texts[scoring.boxes.size() + arrow];
+        const auto shown = std::find_if(
+            key.directions.begin(), key.directions.end(),
+            [&](const rules::Direction &direction) { return direction.keyword == keyword; });
+        const bool right = marked.arrowsRight[arrow];
+        json.comma().raw(u"{");
+        json.key(u"right").raw(right ? u"true" : u"false");
+        json.key(u"said").text(rules::marked_direction(
+            shown == key.directions.end() ? std::u16string_view() : shown->description, right));
+        json.key(u"rightDirection").number(double(key.scoring));
+        json.raw(u"}");
+    }
+    json.raw(u"]");
     json.raw(u"}");
     return result(json.take());
 }

@@ -41,6 +41,8 @@ Module["setKey"] = ({ boxes, arrows, marking }) => {
     const keywords = arrow.directions.map((direction) => direction.keyword);
     keywords.forEach((keyword) =>
       withText(keyword, (text, length) => Module._core_add_direction(number, text, length)));
+    arrow.directions.forEach(({ description }, direction) => withText(description ?? "",
+      (text, length) => Module._core_set_description(number, direction, text, length)));
     Module._core_set_arrow(number, keywords.indexOf(arrow.initial),
                            keywords.indexOf(arrow.scoring));
   });

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "aftermarking.h"
 #include "answerbox.h"
 #include "corebridge.h"
 #include "exercisefonts.h"
@@ -9,6 +10,7 @@
 #include "leaderline.h"
 #include "picturebox.h"
 #include "pictures.h"
+#include "rules/feedback.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -140,6 +142,21 @@ Form1::Form1(exercise::Exercise exercise, QWidget *parent)
     resize(m_exercise.width, m_exercise.height);
 
     createControls(pictures.get());
+    if (m_pointsCaption != nullptr)
+        m_firstCaptions[0] = m_pointsCaption->text();
+    if (m_markCaption != nullptr)
+        m_firstCaptions[1] = m_markCaption->text();
+    const exercise::AfterMarking &after = m_exercise.afterMarking;
+    if (after.marks || after.correction
+        || std::any_of(m_exercise.tips.begin(), m_exercise.tips.end(),
+                       [](const std::u16string &tip) { return !tip.empty(); })) {
+        std::vector<QPixmap> rightWays;
+        for (const rules::ArrowKey &arrow : m_exercise.scoring.arrows)
+            rightWays.push_back(QPixmap::fromImage(load_picture_image(
+                rendered_picture_name(to_qstring(arrow.directions[arrow.scoring].picture)),
+                devicePixelRatio)));
+        m_afterMarking = std::make_unique<AfterMarkingView>(m_exercise, rightWays, this);
+    }
     setTabOrder();
     centreOnScreen();
 }
@@ -226,8 +243,19 @@ void Form1::createControls(const QHash<QString, QImage> &pictures)
             if (element.colour != 0x000000)
                 setColour(button, QPalette::ButtonText, to_qrgb(element.colour));
             button->installEventFilter(this);
-            if (element.role == exercise::Role::FinishButton)
+            if (element.role == exercise::Role::FinishButton) {
                 connect(button, &QPushButton::clicked, this, &Form1::finishButton_Click);
+            } else if (element.role == exercise::Role::CorrectionButton) {
+                // Shown once marked, pressed while the correction shows.
+                button->setCheckable(true);
+                button->hide();
+                m_correctionButton = button;
+                connect(button, &QPushButton::clicked, this, &Form1::correctionButton_Click);
+            } else if (element.role == exercise::Role::TryAgainButton) {
+                button->hide();
+                m_tryAgainButton = button;
+                connect(button, &QPushButton::clicked, this, &Form1::tryAgainButton_Click);
+            }
             widget = button;
             break;
         }
@@ -396,6 +424,90 @@ void Form1::finishButton_Click()
         arrow->setEnabled(false);
     for (AnswerBox *box : m_boxes)
         box->setEnabled(false);
+    m_marked = result;
+    showResults();
+}
+
+void Form1::showResults()
+{
+    if (!m_marked)
+        return;
+    describeResults(*m_marked);
+    if (m_afterMarking)
+        m_afterMarking->show(*m_marked, m_correctionShown);
+    if (m_correctionButton != nullptr) {
+        m_correctionButton->show();
+        m_correctionButton->setChecked(m_correctionShown);
+    }
+    if (m_tryAgainButton != nullptr)
+        m_tryAgainButton->show();
+}
+
+void Form1::correctionButton_Click()
+{
+    m_correctionShown = !m_correctionShown;
+    showResults();
+}
+
+// Another try: the window as it opened, the instructions apart.
+void Form1::tryAgainButton_Click()
+{
+    m_marked.reset();
+    m_correctionShown = false;
+    if (m_afterMarking)
+        m_afterMarking->hide();
+    for (AnswerBox *box : m_boxes) {
+        box->clear();
+        box->setEnabled(true);
+        box->setBackColor(Qt::white);
+        box->setAccessibleDescription({});
+    }
+    for (std::size_t arrow = 0; arrow < m_arrows.size(); ++arrow) {
+        const rules::ArrowKey &key = m_exercise.scoring.arrows[arrow];
+        const rules::Direction &initial = key.directions[key.initial];
+        PictureBox *picture = m_arrows[arrow];
+        picture->setTag(to_qstring(initial.keyword));
+        picture->setPicture(form2().picture(rendered_picture_name(to_qstring(initial.picture))));
+        picture->setAccessibleDescription(to_qstring(initial.description));
+        picture->setEnabled(true);
+    }
+    if (m_pointsCaption != nullptr)
+        m_pointsCaption->setText(m_firstCaptions[0]);
+    if (m_markCaption != nullptr)
+        m_markCaption->setText(m_firstCaptions[1]);
+    m_correctionButton->hide();
+    m_tryAgainButton->hide();
+    if (!m_exercise.tabOrder.empty())
+        findChild<QWidget *>(to_qstring(m_exercise.elements[m_exercise.tabOrder.front()].name),
+                             Qt::FindDirectChildrenOnly)
+            ->setFocus();
+}
+
+// A screen reader then reads each answer's result with it, which the colours alone never told.
+void Form1::describeResults(const rules::MarkingResult &result)
+{
+    for (std::size_t box = 0; box < m_boxes.size(); ++box) {
+        QString said = to_qstring(rules::spoken_credit(result.credits[box]));
+        if (m_afterMarking) {
+            const QString note = m_afterMarking->noteText(box, result, m_correctionShown);
+            if (!note.isEmpty())
+                said += u' ' + QString(note).replace(u'\n', u' ');
+        }
+        m_boxes[box]->setAccessibleDescription(said);
+    }
+    for (std::size_t arrow = 0; arrow < m_arrows.size(); ++arrow) {
+        const rules::Direction *direction =
+            find_direction(m_exercise.scoring.arrows[arrow], to_view(m_arrows[arrow]->tag()));
+        const rules::ArrowKey &key = m_exercise.scoring.arrows[arrow];
+        QString said = to_qstring(rules::marked_direction(
+            direction != nullptr ? std::u16string_view(direction->description)
+                                 : std::u16string_view(),
+            result.arrowsRight[arrow]));
+        if (m_correctionShown && m_exercise.afterMarking.correction && !result.arrowsRight[arrow])
+            said += u' '
+                    + to_qstring(rules::spoken_correction(key.directions[key.scoring].description));
+        m_arrows[arrow]->setAccessibleDescription(said);
+    }
 }
 
 Form2 &Form1::form2()

@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+class AfterMarkingView;
 class AnswerBox;
 class Form2;
 class PictureBox;
@@ -50,6 +52,10 @@ private:
     void Form_KeyPress(int &keyAscii);
     void Form_Unload(bool &cancel);
     void finishButton_Click();
+    void describeResults(const rules::MarkingResult &result);
+    void showResults();
+    void correctionButton_Click();
+    void tryAgainButton_Click();
     void flipArrow(std::size_t arrow);
     Form2 &form2();
 
@@ -59,6 +65,13 @@ private:
     QLabel *m_pointsCaption = nullptr;
     QLabel *m_markCaption = nullptr;
     std::unique_ptr<Form2> m_form2;
+    // What follows the marking, where the exercise asks for it (afterMarking).
+    std::unique_ptr<AfterMarkingView> m_afterMarking;
+    QPushButton *m_correctionButton = nullptr;
+    QPushButton *m_tryAgainButton = nullptr;
+    QString m_firstCaptions[2];
+    std::optional<rules::MarkingResult> m_marked;
+    bool m_correctionShown = false;
     bool m_activationRequested = false;
     bool m_activated = false;
     bool m_framePlaced = false;

@@ -32,7 +32,22 @@ struct Point {
 enum class Kind { Picture, Arrow, Line, Label, AnswerBox, Button };
 
 // What ties behaviour to an element.
-enum class Role { None, FinishButton, PointsCaption, MarkCaption };
+enum class Role {
+    None,
+    FinishButton,
+    PointsCaption,
+    MarkCaption,
+    CorrectionButton, // shows the correction, once marked
+    TryAgainButton,   // empties the boxes and unlocks them, once marked
+};
+
+// What the pupil is shown after the marking, besides the captions and the highlight; all off,
+// as for the heart, unless the file switches them on.
+struct AfterMarking {
+    bool marks = false;      // a tick, a half or a cross beside each box and arrow
+    bool correction = false; // the correction button
+    bool tryAgain = false;   // the button that starts again
+};
 
 // One element as the file gives it; which fields count depends on its kind.
 struct Element {
@@ -74,6 +89,8 @@ struct Exercise {
     std::vector<std::size_t> boxElements;   // the element of each box of scoring.boxes
     std::vector<std::size_t> arrowElements; // the element of each arrow of scoring.arrows
     rules::Scoring scoring;
+    std::vector<std::u16string> tips; // each box's, by box number; empty for none
+    AfterMarking afterMarking;
     Rgb highlight = 0;
     std::vector<std::size_t> tabOrder; // elements
 

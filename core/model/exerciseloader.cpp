@@ -42,11 +42,19 @@ struct RoleInfo {
     Kind kind; // the kind of element that can hold it
 };
 
-constexpr std::array<RoleInfo, 3> Roles{{
+constexpr std::array<RoleInfo, 5> Roles{{
     {"finishButton", Role::FinishButton, Kind::Button},
     {"pointsCaption", Role::PointsCaption, Kind::Label},
     {"markCaption", Role::MarkCaption, Kind::Label},
+    {"correctionButton", Role::CorrectionButton, Kind::Button},
+    {"tryAgainButton", Role::TryAgainButton, Kind::Button},
 }};
+
+// The roles that only the options after the marking ask for (afterMarking).
+bool optional_role(Role role)
+{
+    return role == Role::CorrectionButton || role == Role::TryAgainButton;
+}
 
 // The fields each kind of element may have, besides its name and kind.
 std::vector<std::string_view> fields_of(Kind kind)
@@ -96,6 +104,7 @@ public:
         read_arrows(fields);
         read_marking(fields);
         read_tab_order(fields);
+        read_after_marking(fields);
         fields.reject_unknown();
         check_every_element_is_used();
         if (!errors.empty())
@@ -500,7 +509,7 @@ private:
                 else
                     holder = i;
             }
-            if (!holder)
+            if (!holder && !optional_role(role.role))
                 error("elements", Fault::RoleMissing, {std::string(role.name)});
         }
     }
@@ -589,6 +598,10 @@ private:
                       {std::to_string(inBox.size()), "réponses acceptées",
                        std::to_string(limits::AnswersPerBox)});
             m_exercise.scoring.boxes.push_back(std::move(key));
+            m_exercise.tips.push_back(
+                entry.optional("tip")
+                    ? text(entry.optional("tip"), entry.at("tip"), limits::TextLength).value_or(u"")
+                    : std::u16string());
             entry.reject_unknown();
         }
     }
@@ -757,6 +770,48 @@ private:
                 && std::find(m_exercise.tabOrder.begin(), m_exercise.tabOrder.end(), i)
                        == m_exercise.tabOrder.end())
                 error("tabOrder", Fault::LeftOutOfTabOrder, {utf8(element.name)});
+        }
+    }
+
+    // What follows the marking: each option is off unless the file switches it on, and the
+    // correction and another try each have their button, which is there for nothing else.
+    void read_after_marking(Fields &parent)
+    {
+        AfterMarking &after = m_exercise.afterMarking;
+        if (const Json *options = object(parent.optional("afterMarking"), "afterMarking")) {
+            Fields fields(*this, *options, "afterMarking");
+            for (auto [name, option] :
+                 {std::pair{"marks", &after.marks}, std::pair{"correction", &after.correction},
+                  std::pair{"tryAgain", &after.tryAgain}})
+                if (const Json *value = fields.optional(name))
+                    *option = flag(value, fields.at(name)).value_or(false);
+            fields.reject_unknown();
+        }
+        if (!m_elementsKnown)
+            return;
+        const auto holder = [&](Role role) {
+            for (std::size_t i = 0; i < m_exercise.elements.size(); ++i)
+                if (m_exercise.elements[i].role == role)
+                    return std::optional<std::size_t>(i);
+            return std::optional<std::size_t>();
+        };
+        struct Asked {
+            bool option;
+            Role role;
+            std::string_view roleName;
+            std::string_view field;
+        };
+        for (const Asked &asked :
+             {Asked{after.correction, Role::CorrectionButton, "correctionButton", "correction"},
+              Asked{after.tryAgain, Role::TryAgainButton, "tryAgainButton", "tryAgain"}}) {
+            const std::optional<std::size_t> button = holder(asked.role);
+            const std::string roleName(asked.roleName);
+            const std::string field(asked.field);
+            if (asked.option && !button)
+                error("afterMarking." + field, Fault::ButtonMissing, {roleName});
+            else if (!asked.option && button)
+                error(item("elements", *button) + ".role", Fault::RoleWithoutOption,
+                      {roleName, field});
         }
     }
 

@@ -107,13 +107,18 @@ std::string_view sentence(Fault fault)
     case Fault::NameTaken:
         return "« %1 » est déjà le nom de elements[%2]";
     case Fault::UnknownRole:
-        return "« %1 » n'est aucun des rôles finishButton, pointsCaption, markCaption";
+        return "« %1 » n'est aucun des rôles finishButton, pointsCaption, markCaption, "
+               "correctionButton, tryAgainButton";
     case Fault::RoleOfAnotherKind:
         return "« %1 » est le rôle d'un %2, pas d'un %3";
     case Fault::RoleTaken:
         return "« %1 » est déjà le rôle de elements[%2]";
     case Fault::RoleMissing:
         return "aucun élément n'a le rôle « %1 »";
+    case Fault::ButtonMissing:
+        return "aucun bouton n'a le rôle « %1 »";
+    case Fault::RoleWithoutOption:
+        return "« %1 » ne sert que si afterMarking.%2 vaut true";
     case Fault::TextAndInstruction:
         return "« text » et « instruction » sont donnés tous deux : une étiquette n'en montre "
                "qu'un";

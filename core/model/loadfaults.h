@@ -69,6 +69,8 @@ enum class Fault {
     RoleOfAnotherKind,
     RoleTaken,
     RoleMissing,
+    ButtonMissing,
+    RoleWithoutOption,
     TextAndInstruction,
     NoInstructionLine,
     NoElementNamed,

@@ -124,20 +124,25 @@ MarkingResult mark_exercise(const Scoring &scoring, std::span<const std::u16stri
     MarkingResult result;
     int halfPoints = 0;
 
+    result.arrowsRight.assign(scoring.arrows.size(), false);
     for (std::size_t arrow = 0; arrow < scoring.arrows.size(); ++arrow) {
-        const int earned =
-            is_correct(scoring.arrows[arrow], text_at(keywords, arrow)) ? ElementHalfPoints : 0;
+        const bool right = is_correct(scoring.arrows[arrow], text_at(keywords, arrow));
+        const int earned = right ? ElementHalfPoints : 0;
         halfPoints += earned;
+        result.arrowsRight[arrow] = right;
         result.arrowPoints.push_back(earned / 2.0);
     }
 
+    result.credits.assign(scoring.boxes.size(), Credit::None);
     const std::size_t longest = longest_entry(scoring);
     for (std::size_t box = 0; box < scoring.boxes.size(); ++box) {
         const std::u16string_view raw = text_at(answers, box);
         int earned = 0;
         // The two lists of a box never share an entry, so one lookup answers both tests.
         if (could_match_an_entry(raw, longest)) {
-            switch (classify(scoring.boxes[box], normalise(raw))) {
+            const Credit credit = classify(scoring.boxes[box], normalise(raw));
+            result.credits[box] = credit;
+            switch (credit) {
             case Credit::Full:
                 earned = ElementHalfPoints;
                 result.fullyCorrect.push_back(int(box));

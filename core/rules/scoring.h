@@ -47,10 +47,12 @@ struct MarkingScheme {
 inline constexpr int ElementHalfPoints = 2;
 
 struct MarkingResult {
-    double points = 0;               // a multiple of 0.5, from 0 to the scale
-    double mark = 0;                 // points rescaled to outOf, truncated to hundredths
-    std::vector<int> fullyCorrect;   // box numbers, in increasing order
-    std::vector<double> boxPoints;   // what each box earned, by box number
+    double points = 0;             // a multiple of 0.5, from 0 to the scale
+    double mark = 0;               // points rescaled to outOf, truncated to hundredths
+    std::vector<int> fullyCorrect; // box numbers, in increasing order
+    std::vector<Credit> credits;   // each box's, by box number
+    std::vector<bool> arrowsRight; // whether each arrow points the scoring way, in the key's order
+    std::vector<double> boxPoints; // what each box earned, by box number
     std::vector<double> arrowPoints; // what each arrow earned, in the key's order
     std::u16string pointsCaption;    // e.g. "6,5 points sur 14"
     std::u16string markCaption;      // e.g. "4,64 / 10"

@@ -1,6 +1,8 @@
 #include "writer/pagemarkup.h"
 
+#include "model/feedbackplaces.h"
 #include "model/textcodec.h"
+#include "rules/feedback.h"
 #include "writer/html.h"
 
 #include <nlohmann/json.hpp>
@@ -130,6 +132,12 @@ std::string arrow(const Exercise &exercise, const Element &element, std::size_t 
            + text(key.directions[key.initial].description) + "</span></button>";
 }
 
+// An answer box's or an arrow's number, from its element's.
+std::size_t number_of(const std::vector<std::size_t> &elements, std::size_t element)
+{
+    return std::size_t(std::find(elements.begin(), elements.end(), element) - elements.begin());
+}
+
 bool has_caption_font(const Element &element)
 {
     return (element.kind == Kind::Label || element.kind == Kind::Button) && element.fontSize;
@@ -149,11 +157,8 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
         return "<svg class=\"picture\" " + view_box(element.rect) + " " + spoken + ">"
                + picture_content(exercise, element.picture, element.rect) + "</svg>";
     }
-    case Kind::Arrow: {
-        const auto &arrows = exercise.arrowElements;
-        const auto found = std::find(arrows.begin(), arrows.end(), index);
-        return arrow(exercise, element, std::size_t(found - arrows.begin()));
-    }
+    case Kind::Arrow:
+        return arrow(exercise, element, number_of(exercise.arrowElements, index));
     case Kind::Line:
         return R"(<svg class="line" aria-hidden="true" width=")" + std::to_string(exercise.width)
                + "\" height=\"" + std::to_string(exercise.height) + "\">"
@@ -171,14 +176,26 @@ std::string element_markup(const Exercise &exercise, std::size_t index)
                + (spoken ? R"( role="status" aria-atomic="true")" : "") + ">"
                + text(exercise.shown_text(element)) + "</div>";
     }
-    case Kind::AnswerBox:
+    case Kind::AnswerBox: {
+        // Its result, said with it once marked.
+        const std::string result =
+            "result-" + std::to_string(number_of(exercise.boxElements, index));
         // Turned off: they would change answers or hint at them.
-        return "<textarea aria-label=\"" + text(element.spokenName)
+        return "<textarea aria-label=\"" + text(element.spokenName) + "\" aria-describedby=\""
+               + result
                + "\" autocomplete=\"off\" autocorrect=\"off\" autocapitalize=\"off\" "
-                 "spellcheck=\"false\"></textarea>";
-    case Kind::Button:
-        return R"(<button type="button" class="command)" + caption + "\">" + text(element.text)
-               + "</button>";
+                 "spellcheck=\"false\"></textarea><span id=\""
+               + result + "\" hidden></span>";
+    }
+    case Kind::Button: {
+        // The buttons of what follows the marking show once it is marked.
+        const bool afterMarking = element.role == exercise::Role::CorrectionButton
+                                  || element.role == exercise::Role::TryAgainButton;
+        return R"(<button type="button" class="command)" + caption + "\""
+               + (element.role == exercise::Role::CorrectionButton ? R"( aria-pressed="false")"
+                                                                   : "")
+               + (afterMarking ? " hidden" : "") + ">" + text(element.text) + "</button>";
+    }
     }
     return {};
 }
@@ -215,6 +232,96 @@ std::string element_rule(const Element &element, std::size_t index)
     return rule;
 }
 
+std::string place_rule(const std::string &id, const exercise::Rect &place, std::size_t layer)
+{
+    return "#" + id + "{left:" + std::to_string(place.left) + "px;top:" + std::to_string(place.top)
+           + "px;width:" + std::to_string(place.width) + "px;height:" + std::to_string(place.height)
+           + "px;z-index:" + std::to_string(layer) + "}";
+}
+
+// A note is as high as its text, at most its place's height, and grows from the side of its box.
+std::string note_rule(const std::string &id, const exercise::Rect &place, const exercise::Rect &box,
+                      const Exercise &exercise, std::size_t layer)
+{
+    const bool above = place.top + place.height <= box.top;
+    return "#" + id + "{left:" + std::to_string(place.left) + "px;"
+           + (above ? "bottom:" + std::to_string(exercise.height - place.top - place.height)
+                    : "top:" + std::to_string(place.top))
+           + "px;width:" + std::to_string(place.width) + "px;max-height:"
+           + std::to_string(place.height) + "px;z-index:" + std::to_string(layer) + "}";
+}
+
+// What follows the marking, over every element, all hidden until then: the marks, the notes
+// (each box's correction and tip, read with the box, which names them) and each arrow's right
+// direction. The exercise's script shows them.
+void add_feedback(const Exercise &exercise, PageMarkup &markup)
+{
+    const exercise::FeedbackPlaces places = exercise::feedback_places(exercise);
+    const std::size_t layer = exercise.elements.size();
+    const auto add = [&](const std::string &id, const exercise::Rect &place, std::size_t above,
+                         const std::string &element) {
+        markup.layout += place_rule(id, place, layer + above);
+        markup.stage += element;
+    };
+    const exercise::AfterMarking &after = exercise.afterMarking;
+    // A mark's three shapes, which need no colour to be read: a tick, a half disc, a cross, white
+    // on dark or dark on white.
+    if (after.marks)
+        markup.stage +=
+            R"(<svg class="pictures" aria-hidden="true"><symbol id="mark-full" viewBox="0 0 20 20">)"
+            R"(<circle cx="10" cy="10" r="10" fill="#1b5e20"/><path d="M5 10.5l3.2 3.2L15 6.5" )"
+            R"(fill="none" stroke="#fff" stroke-width="2.6"/></symbol><symbol id="mark-half" )"
+            R"(viewBox="0 0 20 20"><circle cx="10" cy="10" r="8.7" fill="#fff" stroke="#0d3c8c" )"
+            R"(stroke-width="2.6"/><path d="M10 1v18a9 9 0 0 1 0-18z" fill="#0d3c8c"/></symbol>)"
+            R"(<symbol id="mark-none" viewBox="0 0 20 20"><circle cx="10" cy="10" r="10" )"
+            R"(fill="#a3161a"/><path d="M6.3 6.3l7.4 7.4M13.7 6.3l-7.4 7.4" stroke="#fff" )"
+            R"(stroke-width="2.6"/></symbol></svg>)";
+    for (std::size_t box = 0; box < exercise.boxElements.size(); ++box) {
+        const std::string number = std::to_string(box);
+        const std::u16string &tip = box < exercise.tips.size() ? exercise.tips[box] : u"";
+        if (after.correction || !tip.empty()) {
+            std::string note =
+                "<div id=\"note-" + number + R"(" class="note" aria-hidden="true" hidden>)";
+            if (after.correction)
+                note +=
+                    "<p id=\"correction-" + number + R"(" class="correction" hidden>)"
+                    + text(rules::spoken_correction(rules::correction(exercise.scoring.boxes[box])))
+                    + "</p>";
+            if (!tip.empty())
+                note += "<p id=\"tip-" + number + R"(" class="tip" hidden>)" + text(tip) + "</p>";
+            markup.layout +=
+                note_rule("note-" + number, places.notes[box],
+                          exercise.elements[exercise.boxElements[box]].rect, exercise, layer);
+            markup.stage += note + "</div>";
+        }
+        if (after.marks)
+            add("mark-box-" + number, places.boxMarks[box], 2,
+                "<svg id=\"mark-box-" + number
+                    + R"(" class="mark" aria-hidden="true" hidden><use/></svg>)");
+    }
+    for (std::size_t arrow = 0; arrow < exercise.arrowElements.size(); ++arrow) {
+        const std::string number = std::to_string(arrow);
+        const Element &element = exercise.elements[exercise.arrowElements[arrow]];
+        const rules::ArrowKey &key = exercise.scoring.arrows[arrow];
+        const rules::Direction &right = key.directions[key.scoring];
+        if (after.correction) {
+            std::string shown = "<div id=\"arrow-correction-" + number;
+            shown += R"(" class="arrow-correction" aria-hidden="true" hidden><svg )";
+            shown += view_box(element.rect);
+            shown += R"( focusable="false">)";
+            shown += picture_content(exercise, right.picture, element.rect);
+            shown += "</svg><span id=\"arrow-said-" + number + "\">";
+            shown += text(rules::spoken_correction(right.description));
+            shown += "</span></div>";
+            add("arrow-correction-" + number, places.arrowCorrections[arrow], 1, shown);
+        }
+        if (after.marks)
+            add("mark-arrow-" + number, places.arrowMarks[arrow], 2,
+                "<svg id=\"mark-arrow-" + number
+                    + R"(" class="mark" aria-hidden="true" hidden><use/></svg>)");
+    }
+}
+
 } // namespace
 
 PageMarkup page_markup(const Exercise &exercise)
@@ -234,6 +341,7 @@ PageMarkup page_markup(const Exercise &exercise)
     }
     for (const std::size_t index : order)
         markup.stage += with_id(element_markup(exercise, index), index);
+    add_feedback(exercise, markup);
 
     markup.instructionsTitle = text(exercise.instructionsTitle);
     for (const std::u16string &line : exercise.instructions) {

@@ -166,6 +166,15 @@ def main():
         check(pyatspi.STATE_ENABLED not in states(arrow),
               f"Flèche {number} is still enabled after the marking")
         check(actions(arrow) == [], f"Flèche {number} can still be pressed")
+    # Each answer says how it did, by words, not colour alone.
+    results = {b.name: b.description for b in boxes}
+    check(results["Réponse 8"] == "juste" and results["Réponse 1"] == "fausse",
+          f"the answer boxes read {results}")
+    check(arrows[1].description == "vers le bas, dans le bon sens"
+          and arrows[4].description == "vers le haut, dans le bon sens"
+          and arrows[2].description == "vers la gauche, dans le bon sens"
+          and arrows[3].description == "vers le bas et la gauche, pas dans le bon sens",
+          f"the arrows read {[a.description for a in arrows.values()]}")
     check(all(b.name.startswith("Réponse ") and len(b.name) == len("Réponse 1") for b in boxes),
           "an answer box's name changed after the marking")
     return 1 if failures else 0

@@ -22,8 +22,9 @@ const editor = dirname(fileURLToPath(import.meta.url));
 const web = dirname(editor);
 const root = dirname(web);
 const me = basename(fileURLToPath(import.meta.url));
-// The editor's budget: 256 KiB, 8 more for printing worksheets and answer keys, and 8 more for
-// the checks and the keyboard's comforts a teacher's first try asked for.
+// The editor's budget: 256 KiB, 8 more for printing worksheets and answer keys, 8 more for
+// the checks and the keyboard's comforts a teacher's first try asked for, and what the page
+// learnt to show after the marking (its marks, notes and buttons).
 const LIMIT = 272 * 1024;
 // The faces an exercise made in the editor can be written in: the heart's, and its wider sister.
 const FAMILIES = ["DejaVu Sans Condensed", "DejaVu Sans"];

@@ -27,17 +27,28 @@
     image.setAttribute("href", `data:${image.dataset.type};base64,${bytes}`);
   }
 
-  // The page never scrolls: the window's size is the viewport's, which the root element fills.
-  // Its size comes from a resize observer, which hears it once the page is laid out and before
-  // that frame is painted, and again on every change: reading the viewport's size here would
-  // lay the page out an extra time before its first frame.
+  // The window's size is the viewport's, which the root element fills. Its size comes from a
+  // resize observer, which hears it once the page is laid out and before that frame is painted,
+  // and again on every change: reading the viewport's size here would lay the page out an extra
+  // time before its first frame. Where the whole window would make its text too small to read
+  // (a phone held sideways), it takes the viewport's width instead, and the page scrolls up and
+  // down (the root element keeps the viewport's size, less the scroll bar's width).
+  const READABLE_PIXELS = 10;
+  const fontPixels = (exercise.font.size * 96) / 72;
   let viewport = null;
   function fit() {
     if (!viewport) return;
     const room = viewport.height - (notice.hidden ? 0 : notice.offsetHeight);
-    const scale = Math.min(viewport.width / width, room / height);
+    const across = viewport.width / width;
+    let scale = Math.min(across, room / height);
+    const scrolls = fontPixels * scale < READABLE_PIXELS && across > scale;
+    root.classList.toggle("scrolls", scrolls);
+    if (scrolls) scale = across;
     stage.style.transform = `scale(${scale})`;
     root.style.setProperty("--scale", scale);
+    // Scaled below 1, Firefox loses a box's 1 px border on some sides: there it is drawn wide
+    // enough to show.
+    root.style.setProperty("--box-border", scale < 1 ? 1.7 / scale + "px" : "1px");
     frame.style.width = Math.floor(width * scale) + "px";
     frame.style.height = Math.floor(height * scale) + "px";
   }
@@ -60,7 +71,8 @@
     notice.hidden = false;
     fit();
   };
-  window.exerciseHooks?.started?.({ notify });
+  // A platform that keeps attempts of its own (SCORM) offers no other try.
+  const platform = window.exerciseHooks?.started?.({ notify }) ?? {};
   // The instructions open in the first frame too, once it is laid out: focusing their button
   // sooner would lay the page out once more.
   new ResizeObserver(([entry]) => {
@@ -108,15 +120,18 @@
     const button = node(element);
     const pictures = button.querySelectorAll("svg");
     const description = document.getElementById("direction-" + number);
-    const arrow = { keyword: initial, button };
+    const arrow = { keyword: initial, button, description };
+    arrow.show = (keyword) => {
+      arrow.keyword = keyword;
+      const shown = directions.findIndex((direction) => direction.keyword === keyword);
+      pictures.forEach((picture, index) => picture.toggleAttribute("hidden", index !== shown));
+      description.textContent = directions[shown].description;
+    };
     // A click, a tap, Space or Enter: the browser makes each of them a click.
     button.addEventListener("click", async () => {
       const rules = await core;
       if (button.disabled) return;
-      arrow.keyword = rules.flip(number, arrow.keyword);
-      const shown = directions.findIndex((direction) => direction.keyword === arrow.keyword);
-      pictures.forEach((picture, index) => picture.toggleAttribute("hidden", index !== shown));
-      description.textContent = directions[shown].description;
+      arrow.show(rules.flip(number, arrow.keyword));
     });
     return arrow;
   });
@@ -135,6 +150,57 @@
     return numbers.formatToParts(0.5).find((part) => part.type === "decimal")?.value ?? ".";
   }
 
+  // What follows the marking, as the exercise's file asks (afterMarking): its page holds the
+  // marks, notes and buttons asked for, the heart's none. The core said how each answer did;
+  // this shows it.
+  const byId = (id) => document.getElementById(id);
+  const pointsCaption = roleNode("pointsCaption");
+  const markCaption = roleNode("markCaption");
+  const firstCaptions = [pointsCaption.textContent, markCaption?.textContent];
+  const correctionButton = roleNode("correctionButton");
+  const tryAgainButton = platform.offersTryAgain === false ? null : roleNode("tryAgainButton");
+  const credits = ["none", "half", "full"];
+  let marked = null;
+  let correctionShown = false;
+
+  function showMark(id, credit) {
+    const mark = byId(id);
+    mark?.firstChild.setAttribute("href", "#mark-" + credit);
+    mark?.removeAttribute("hidden");
+  }
+
+  // The notes, the corrections and what each box and arrow is described by, from the marking.
+  function showResults() {
+    marked?.boxes.forEach(({ credit, said }, number) => {
+      byId("result-" + number).textContent = said;
+      const wrong = credits[credit] !== "full";
+      const tip = byId("tip-" + number);
+      const correction = byId("correction-" + number);
+      tip?.toggleAttribute("hidden", !wrong);
+      correction?.toggleAttribute("hidden", !(wrong && correctionShown));
+      byId("note-" + number)?.toggleAttribute(
+        "hidden", !((tip && wrong) || (correction && wrong && correctionShown)));
+      const described = ["result-" + number];
+      if (correction && wrong && correctionShown) described.push(correction.id);
+      if (tip && wrong) described.push(tip.id);
+      boxes[number].setAttribute("aria-describedby", described.join(" "));
+      showMark("mark-box-" + number, credits[credit]);
+    });
+    marked?.arrows.forEach(({ right, said }, number) => {
+      arrows[number].description.textContent = said;
+      const correction = byId("arrow-correction-" + number);
+      correction?.toggleAttribute("hidden", right || !correctionShown);
+      arrows[number].button.setAttribute("aria-describedby",
+        "direction-" + number + (correction && !right && correctionShown ? " arrow-said-" + number : ""));
+      showMark("mark-arrow-" + number, right ? "full" : "none");
+    });
+    if (correctionButton) {
+      correctionButton.hidden = !marked;
+      correctionButton.setAttribute("aria-pressed", String(correctionShown));
+    }
+    if (tryAgainButton) tryAgainButton.hidden = !marked;
+  }
+
   async function markExercise() {
     const rules = await core;
     const result = rules.markExercise(
@@ -145,11 +211,13 @@
     for (const number of result.fullyCorrect) {
       boxes[number].style.backgroundColor = exercise.marking.highlight;
     }
-    roleNode("pointsCaption").textContent = result.pointsCaption;
-    const mark = roleNode("markCaption");
-    if (mark) mark.textContent = result.markCaption;
+    pointsCaption.textContent = result.pointsCaption;
+    if (markCaption) markCaption.textContent = result.markCaption;
     for (const arrow of arrows) arrow.button.disabled = true;
     for (const box of boxes) box.disabled = true;
+    // Each answer's result, in words: a screen reader reads it with the box or the arrow.
+    marked = result;
+    showResults();
     window.exerciseHooks?.marked?.({
       points: result.points,
       mark: result.mark,
@@ -163,4 +231,34 @@
     });
   }
   roleNode("finishButton").addEventListener("click", markExercise);
+
+  correctionButton?.addEventListener("click", () => {
+    if (!marked) return;
+    correctionShown = !correctionShown;
+    showResults();
+  });
+
+  // Another try: the exercise as it opened, the instructions apart.
+  tryAgainButton?.addEventListener("click", () => {
+    marked = null;
+    correctionShown = false;
+    for (const element of document.querySelectorAll(".mark, .note, .note p, .arrow-correction"))
+      element.setAttribute("hidden", "");
+    boxes.forEach((box, number) => {
+      box.value = "";
+      box.disabled = false;
+      box.style.backgroundColor = "";
+      byId("result-" + number).textContent = "";
+      box.setAttribute("aria-describedby", "result-" + number);
+    });
+    arrows.forEach((arrow, number) => {
+      arrow.show(exercise.arrows[number].initial);
+      arrow.button.disabled = false;
+      arrow.button.setAttribute("aria-describedby", "direction-" + number);
+    });
+    pointsCaption.textContent = firstCaptions[0];
+    if (markCaption) markCaption.textContent = firstCaptions[1];
+    showResults();
+    focusable[0].focus();
+  });
 })();

@@ -168,9 +168,10 @@
     });
   }
 
+  // In a platform, its own attempts give another try: the page offers none of its own.
   function started({ notify }) {
     api = findApi();
-    if (!api) return;
+    if (!api) return {};
     call("LMSInitialize", "");
     const mode = read("cmi.core.lesson_mode");
     if (mode === "browse") {
@@ -201,6 +202,7 @@
       },
       { once: true },
     );
+    return { offersTryAgain: false };
   }
 
   // SCORM's decimals are written with a point, whatever the pupil's language: String(6.5) is
@@ -218,12 +220,16 @@
   }
 
   // Whatever happens here, the exercise goes on: the instructions open and J'ai fini marks.
-  const guarded = (hook) => (...values) => {
+  const guarded = (hook, fallback) => (...values) => {
     try {
-      hook(...values);
+      return hook(...values);
     } catch (fault) {
       warn("the page's report", `failed: ${textOf(fault)}`);
+      return fallback;
     }
   };
-  window.exerciseHooks = { started: guarded(started), marked: guarded(marked) };
+  window.exerciseHooks = {
+    started: guarded(started, { offersTryAgain: false }),
+    marked: guarded(marked),
+  };
 })();

@@ -32,7 +32,9 @@ export function find(context, name, role) {
   return context.waitForSelector(`::-p-aria([name="${name}"][role="${role}"])`, { timeout: 30000 });
 }
 
+// (Scrolled to first, as a pupil scrolls to it where the page scrolls: on a phone held sideways.)
 export async function clickCentre(page, handle) {
+  await handle.evaluate((node) => node.scrollIntoView({ block: "nearest", inline: "nearest" }));
   const area = await handle.boundingBox();
   await page.mouse.click(area.x + area.width / 2, area.y + area.height / 2);
 }

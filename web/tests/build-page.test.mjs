@@ -211,7 +211,7 @@ describe("build-page.mjs", () => {
         writeFileSync(join(folder, file), readFileSync(join(flowerFolder, file)));
       const { run, page } = build(join(folder, "fleur.json"), folder);
       assert.equal(run.status, 0, run.stderr);
-      const symbols = [...readFileSync(page, "utf8").matchAll(/<symbol id="([^"]+)"/g)];
+      const symbols = [...readFileSync(page, "utf8").matchAll(/<symbol id="(picture-[^"]+)"/g)];
       assert.deepEqual(symbols.map((found) => found[1]), ["picture-monte", "picture-descend"]);
     }));
 

@@ -24,6 +24,8 @@ const captions = async (page) => {
   const regions = await page.$$("::-p-aria([role=\"status\"])");
   return Promise.all(regions.map((region) => region.evaluate((node) => node.textContent)));
 };
+const isFocusedBox = async (page, name) =>
+  (await box(page, name)).evaluate((node) => node === document.activeElement);
 const background = (handle) => handle.evaluate((node) => getComputedStyle(node).backgroundColor);
 
 async function openPage(browser, viewport) {
@@ -132,6 +134,112 @@ describe("chromium: the flower, a teacher's exercise, from its file", () => {
     assert.equal(await arrow.evaluate((node) => node.disabled), true);
     await page.evaluate(() => document.activeElement?.blur());
     await page.screenshot({ path: join(screenshots, "fleur-1280x800-marked.png") });
+    await page.close();
+  });
+
+  // The flower asks for everything that may follow the marking: marks, the correction, tips
+  // and another try.
+  it("shows a mark per answer, the tips, the correction on request, and starts again", async () => {
+    const page = await openPage(browser, { width: 1280, height: 800 });
+    await closeInstructions(page);
+    const hidden = (name) => page.$(`::-p-aria([name="${name}"][role="button"])`);
+    assert.equal(await hidden("Voir la correction"), null, "no correction before the marking");
+    assert.equal(await hidden("Recommencer"), null, "no other try before the marking");
+    for (const [name, answer] of [["Case 1", "fleur"], ["Case 2", "feuilles"], ["Case 3", "racine"]]) {
+      await (await box(page, name)).click();
+      await page.keyboard.type(answer);
+    }
+    await clickCentre(page, await button(page, "Terminé"));
+    await page.waitForFunction(
+      () => document.querySelector("[role=status]").textContent !== "4 points à gagner");
+    const said = async () => Object.fromEntries(await Promise.all(
+      ["Case 1", "Case 2", "Case 3"].map(async (name) => [name, await description(page, await box(page, name))])));
+    assert.deepEqual(await said(), {
+      "Case 1": "à moitié juste Les parties colorées de la fleur.",
+      "Case 2": "juste",
+      "Case 3": "fausse Elle porte les feuilles et la fleur.",
+    });
+    const arrow = await button(page, "Flèche de la sève");
+    assert.equal(await description(page, arrow), "vers le bas, pas dans le bon sens");
+    // The signs, by their shapes (not their colours), beside each box and the arrow.
+    const marks = () => page.$$eval(".mark:not([hidden]) use", (uses) =>
+      uses.map((use) => use.getAttribute("href")).sort());
+    assert.deepEqual(await marks(), ["#mark-full", "#mark-half", "#mark-none", "#mark-none"]);
+    const visibleTexts = () => page.$$eval(".note p", (notes) =>
+      notes.filter((note) => note.checkVisibility()).map((note) => note.textContent));
+    assert.deepEqual((await visibleTexts()).sort(),
+      ["Elle porte les feuilles et la fleur.", "Les parties colorées de la fleur."]);
+
+    const correction = await button(page, "Voir la correction");
+    await clickCentre(page, correction);
+    assert.equal(await correction.evaluate((node) => node.getAttribute("aria-pressed")), "true");
+    assert.deepEqual(await said(), {
+      "Case 1": "à moitié juste correction : PÉTALE Les parties colorées de la fleur.",
+      "Case 2": "juste",
+      "Case 3": "fausse correction : TIGE Elle porte les feuilles et la fleur.",
+    });
+    assert.equal(await description(page, arrow),
+      "vers le bas, pas dans le bon sens correction : vers le haut");
+    // The pupil's own answers stay in their boxes; nothing covers another box or a button, and
+    // everything stays inside the window.
+    assert.equal(await (await box(page, "Case 3")).evaluate((node) => node.value), "racine");
+    const shown = await page.$$eval(".mark, .note, .arrow-correction, textarea, .command",
+      (nodes) => nodes.filter((node) => node.checkVisibility()).map((node) => {
+        const { left, top, right, bottom } = node.getBoundingClientRect();
+        return { what: node.className.baseVal ?? node.className, id: node.id, left, top, right, bottom };
+      }));
+    const stage = await page.$eval(".stage", (node) => node.getBoundingClientRect().toJSON());
+    const crosses = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5
+      && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+    for (const one of shown) {
+      assert.ok(one.left >= stage.left - 0.5 && one.right <= stage.right + 0.5
+        && one.top >= stage.top - 0.5 && one.bottom <= stage.bottom + 0.5, JSON.stringify(one));
+      const fixed = (item) => /command/.test(item.what) || item.id.startsWith("e") && !/mark|note/.test(item.what);
+      if (fixed(one)) continue;
+      for (const other of shown.filter((item) => item !== one && (fixed(item) || /note|mark|arrow-correction/.test(item.what))))
+        assert.ok(!crosses(one, other), `${one.id} covers ${other.id}`);
+    }
+    // Every note shows its whole text.
+    assert.deepEqual(await page.$$eval(".note", (notes) => notes
+      .filter((note) => note.checkVisibility() && note.scrollHeight > note.clientHeight)
+      .map((note) => note.id)), []);
+    await page.evaluate(axeSource);
+    const results = await page.evaluate(() => window.axe.run(document));
+    assert.deepEqual(results.violations.map((violation) => violation.id), []);
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.screenshot({ path: join(screenshots, "fleur-1280x800-correction.png") });
+
+    await clickCentre(page, await button(page, "Recommencer"));
+    for (const name of ["Case 1", "Case 2", "Case 3"]) {
+      const handle = await box(page, name);
+      assert.deepEqual(await handle.evaluate((node) => [node.value, node.disabled]), ["", false], name);
+      assert.equal((await description(page, handle)) ?? "", "", name);
+    }
+    assert.equal(await isFocusedBox(page, "Case 1"), true);
+    assert.equal(await description(page, arrow), "vers le bas");
+    assert.equal(await arrow.evaluate((node) => node.disabled), false);
+    assert.deepEqual(await marks(), []);
+    assert.deepEqual(await visibleTexts(), []);
+    assert.deepEqual(await captions(page), ["4 points à gagner", ""]);
+    assert.equal(await hidden("Voir la correction"), null);
+    assert.equal(await hidden("Recommencer"), null);
+    await page.close();
+  });
+
+  it("offers no other try inside a SCORM platform, whose own attempts give one", async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    // A platform's API, as the page looks for it in its own window first.
+    await page.evaluateOnNewDocument(() => {
+      window.API = Object.fromEntries(["LMSInitialize", "LMSFinish", "LMSSetValue", "LMSCommit"]
+        .map((name) => [name, () => "true"]).concat([["LMSGetValue", () => ""],
+          ["LMSGetLastError", () => "0"], ["LMSGetErrorString", () => ""]]));
+    });
+    await page.goto(pathToFileURL(pagePath).href);
+    await closeInstructions(page);
+    await clickCentre(page, await button(page, "Terminé"));
+    assert.ok(await button(page, "Voir la correction"));
+    assert.equal(await page.$("::-p-aria([name=\"Recommencer\"][role=\"button\"])"), null);
     await page.close();
   });
 });

@@ -351,32 +351,76 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     }
   });
 
-  it("fits 1280 × 800, 1024 × 768, 768 × 1024 and 740 × 360 whole, with no sideways scrolling", async () => {
+  it("fits 1280 × 800, 1024 × 768 and 768 × 1024 whole, and 740 × 360 to its width, scrolling up and down", async () => {
     await closeInstructions(page);
     const names = cases.tabOrder;
     for (const [width, height] of cases.viewports) {
       await page.setViewport({ width, height, hasTouch: true });
       await page.waitForFunction(
-        (w) => document.documentElement.clientWidth === w, {}, width);
+        (w) => document.documentElement.clientWidth <= w && window.innerWidth === w, {}, width);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      const room = await page.evaluate(() => document.documentElement.clientWidth);
+      // Whole where its 8 pt text stays 10 px or more; else as wide as the page.
+      const whole = Math.min(width / 706, height / 493);
+      const readable = ((8 * 96) / 72) * whole >= 10;
+      const scale = readable ? whole : room / 706;
       const picture = await page.waitForSelector("::-p-aria(Schéma du cœur)");
       const areas = [await picture.boundingBox()];
       for (const name of names) {
         areas.push(await (await find(page, name, name.startsWith("Réponse") ? "textbox" : "button"))
           .boundingBox());
       }
-      for (const area of areas.slice(1)) {
-        assert.ok(area.x >= 0 && area.y >= 0 && area.x + area.width <= width + 0.5
-          && area.y + area.height <= height + 0.5, `${width}x${height}: ${JSON.stringify(area)}`);
-      }
-      // Scaled as one piece: as large as the viewport allows.
-      const scale = Math.min(width / 706, height / 493);
-      const button9 = areas[names.indexOf("Réponse 9") + 1];
-      assert.ok(Math.abs(button9.width - 123 * scale) < 1, `${width}x${height}: box width`);
       const scroll = await page.evaluate(() => [
         document.scrollingElement.scrollWidth, document.scrollingElement.clientWidth,
         document.scrollingElement.scrollHeight, document.scrollingElement.clientHeight]);
-      assert.ok(scroll[0] <= scroll[1] && scroll[2] <= scroll[3], `${width}x${height}: ${scroll}`);
+      for (const area of areas.slice(1)) {
+        assert.ok(area.x >= 0 && area.y >= 0 && area.x + area.width <= room + 0.5
+          && area.y + area.height <= (readable ? height : scroll[2]) + 0.5,
+          `${width}x${height}: ${JSON.stringify(area)}`);
+      }
+      const button9 = areas[names.indexOf("Réponse 9") + 1];
+      assert.ok(Math.abs(button9.width - 123 * scale) < 1, `${width}x${height}: box width`);
+      assert.ok(scroll[0] <= scroll[1], `${width}x${height}: no sideways scrolling, ${scroll}`);
+      if (readable) assert.ok(scroll[2] <= scroll[3], `${width}x${height}: ${scroll}`);
+      else assert.ok(scroll[2] > scroll[3], `${width}x${height}: scrolls up and down, ${scroll}`);
       await page.screenshot({ path: join(screenshots, `${engine}-${width}x${height}.png`) });
+    }
+  });
+
+  it("draws every side of the boxes' borders when scaled below 1 (600 × 440)", async () => {
+    await closeInstructions(page);
+    await page.setViewport({ width: 600, height: 440, hasTouch: true });
+    await page.waitForFunction(() => window.innerWidth === 600);
+    await page.evaluate(() => document.activeElement?.blur());
+    for (const name of ["Réponse 1", "Réponse 5", "Réponse 7"]) {
+      const area = await (await box(page, name)).boundingBox();
+      const shot = await page.screenshot({ encoding: "base64", clip: {
+        x: Math.floor(area.x), y: Math.floor(area.y),
+        width: Math.ceil(area.width) + 1, height: Math.ceil(area.height) + 1 } });
+      // Each side's darkest pixel along its middle stretch, from the screenshot's pixels.
+      const sides = await page.evaluate(async (png) => {
+        const image = new Image();
+        image.src = "data:image/png;base64," + png;
+        await image.decode();
+        const canvas = document.createElement("canvas");
+        [canvas.width, canvas.height] = [image.width, image.height];
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        const { data, width, height } = context.getImageData(0, 0, image.width, image.height);
+        const grey = (x, y) => data[(y * width + x) * 4 + 1];
+        const darkest = (points) => Math.min(...points.map(([x, y]) => grey(x, y)));
+        const along = (from, to, point) => [...Array(to - from).keys()].map((i) => point(from + i));
+        const band = (offsets, make) => Math.min(...offsets.map((offset) => darkest(make(offset))));
+        const w = width, h = height, edge = [0, 1, 2];
+        return {
+          left: band(edge, (o) => along(h >> 2, (3 * h) >> 2, (y) => [o, y])),
+          right: band(edge, (o) => along(h >> 2, (3 * h) >> 2, (y) => [w - 1 - o, y])),
+          top: band(edge, (o) => along(w >> 2, (3 * w) >> 2, (x) => [x, o])),
+          bottom: band(edge, (o) => along(w >> 2, (3 * w) >> 2, (x) => [x, h - 1 - o])),
+        };
+      }, shot);
+      for (const [side, value] of Object.entries(sides))
+        assert.ok(value < 235, `${name}: its ${side} border is not drawn (${value})`);
     }
   });
 
@@ -399,6 +443,28 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     await clickCentre(page, await button(page, "J'ai fini"));
     await checkMarked(page, marked);
     await runAxe(page);
+  });
+
+  it("says each answer's result once marked, in words a screen reader reads with it", async () => {
+    await closeInstructions(page);
+    await (await box(page, "Réponse 1")).click();
+    await page.keyboard.type("veine cave");
+    await (await box(page, "Réponse 3")).click();
+    await page.keyboard.type("oreillette");
+    assert.equal((await description(page, await box(page, "Réponse 1"))) ?? "", "");
+    await clickCentre(page, await button(page, "Flèche 1"));
+    await clickCentre(page, await button(page, "J'ai fini"));
+    await page.waitForFunction(() => document.querySelector("[role=status]").textContent !== "score maxi : 14 points");
+    const boxes = { "Réponse 1": "juste", "Réponse 2": "fausse", "Réponse 3": "à moitié juste",
+      "Réponse 9": "fausse" };
+    for (const [name, said] of Object.entries(boxes))
+      assert.equal(await description(page, await box(page, name)), said, name);
+    const arrows = { "Flèche 1": "vers le bas, dans le bon sens",
+      "Flèche 2": "vers la gauche, dans le bon sens",
+      "Flèche 3": "vers le bas et la gauche, pas dans le bon sens",
+      "Flèche 4": "vers le haut, dans le bon sens" };
+    for (const [name, said] of Object.entries(arrows))
+      assert.equal(await description(page, await button(page, name)), said, name);
   });
 
   it("makes no network request and stores nothing through a whole exercise; a reload starts afresh", async () => {

@@ -179,24 +179,32 @@ class WebKitExercise(unittest.TestCase):
                 self.assertEqual(page.wait(lambda: page.description(arrow) == expected
                                            and expected) or page.description(arrow), expected, name)
 
-        # The viewports: whole, with no sideways scrolling.
+        # The viewports: whole where its 8 pt text stays 10 px or more, else as wide as the page
+        # and scrolling up and down; never sideways.
         for width, height in CASES["viewports"]:
             self.driver.set_window_size(width, height)
             # Once the window manager's resize has reached the page.
             page.wait(lambda: self.driver.execute_script(
-                "return document.querySelector('.frame').getBoundingClientRect().bottom"
-                " <= innerHeight && innerWidth == arguments[0]", width), seconds=3)
+                "return innerWidth == arguments[0] && document.querySelector('.frame')"
+                ".getBoundingClientRect().right <= document.documentElement.clientWidth + 0.5",
+                width), seconds=3)
             inner = self.driver.execute_script("return [innerWidth, innerHeight]")
+            readable = 8 * 96 / 72 * min(inner[0] / 706, inner[1] / 493) >= 10
+            page_height = self.driver.execute_script(
+                "return document.scrollingElement.scrollHeight")
             for name in CASES["tabOrder"]:
                 control = page.find(name, "textbox" if name.startswith("Réponse") else "button")
                 area = control.rect
                 self.assertTrue(area["x"] >= 0 and area["y"] >= 0
                                 and area["x"] + area["width"] <= inner[0] + 0.5
-                                and area["y"] + area["height"] <= inner[1] + 0.5,
+                                and area["y"] + area["height"]
+                                <= (inner[1] if readable else page_height) + 0.5,
                                 f"{width}x{height} ({inner}): {name} at {area}")
             scroll = self.driver.execute_script(
-                "const s = document.scrollingElement; return s.scrollWidth <= s.clientWidth")
-            self.assertTrue(scroll, f"{width}x{height}: sideways scrolling")
+                "const s = document.scrollingElement;"
+                " return [s.scrollWidth <= s.clientWidth, s.scrollHeight > s.clientHeight]")
+            self.assertTrue(scroll[0], f"{width}x{height}: sideways scrolling")
+            self.assertEqual(scroll[1], not readable, f"{width}x{height}: scrolling up and down")
             self.driver.save_screenshot(str(SCREENSHOTS / f"webkit-{width}x{height}.png"))
         self.driver.set_window_size(1280, 800)
 
@@ -239,6 +247,22 @@ class WebKitExercise(unittest.TestCase):
                          and page.find(name, "textbox").value_of_css_property("background-color")
                          == CASES["highlight"]]
                 self.assertEqual(green, case["green"])
+
+    def test_results_said(self):
+        page = Exercise(self.driver, PAGE.as_uri())
+        page.close_instructions()
+        page.type_into("Réponse 1", "veine cave")
+        page.type_into("Réponse 3", "oreillette")
+        page.find("J'ai fini", "button").click()
+        page.wait(lambda: page.captions()[1])
+        said = {name: page.description(page.find(name, "textbox"))
+                for name in ("Réponse 1", "Réponse 2", "Réponse 3")}
+        self.assertEqual(said, {"Réponse 1": "juste", "Réponse 2": "fausse",
+                                "Réponse 3": "à moitié juste"})
+        self.assertEqual(page.description(page.find("Flèche 1", "button")),
+                         "vers le haut, pas dans le bon sens")
+        self.assertEqual(page.description(page.find("Flèche 4", "button")),
+                         "vers le haut, dans le bon sens")
 
     def test_from_local_server(self):
         page = Exercise(self.driver, f"http://127.0.0.1:{self.server.server_port}/{PAGE.name}")

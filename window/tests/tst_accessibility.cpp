@@ -56,6 +56,7 @@ private slots:
     void pressingAnArrow_data();
     void pressingAnArrow();
     void resultsAfterMarking();
+    void eachAnswerSaysItsResult();
     void tabRoundAsSpoken();
 
 private:
@@ -239,6 +240,37 @@ void TestAccessibility::resultsAfterMarking()
         QVERIFY(iface->state().disabled);
         QCOMPARE(iface->text(QAccessible::Name), u"Réponse "_s + QString::number(box + 1));
     }
+}
+
+// Once marked, every box says whether its answer was right, and every arrow whether it points
+// the right way, without a colour to go by; before, they say nothing of it.
+void TestAccessibility::eachAnswerSaysItsResult()
+{
+    typeText(m_form->rep(7), u"aorte"_s);
+    typeText(m_form->rep(2), u"oreillette gauche"_s);
+    typeText(m_form->rep(3), u"ventricule"_s);
+    press(accessible(child(u"Image4"_s))); // to "up2", the right way
+    press(accessible(child(u"Image5"_s))); // to "down", the wrong one
+    for (int box = 0; box < 9; ++box)
+        QCOMPARE(accessible(m_form->rep(box))->text(QAccessible::Description), QString());
+
+    press(accessible(child(u"Command1"_s)));
+    QTRY_COMPARE(accessible(m_form->rep(7))->text(QAccessible::Description), u"juste"_s);
+
+    const QStringList boxes = {u"fausse"_s,         u"fausse"_s, u"à moitié juste"_s,
+                               u"à moitié juste"_s, u"fausse"_s, u"fausse"_s,
+                               u"fausse"_s,         u"juste"_s,  u"fausse"_s};
+    for (int box = 0; box < 9; ++box)
+        QCOMPARE(accessible(m_form->rep(box))->text(QAccessible::Description),
+                 boxes[qsizetype(box)]);
+    const std::pair<QString, QString> arrows[] = {
+        {u"Image2"_s, u"vers le haut, pas dans le bon sens"_s},
+        {u"Image3"_s, u"vers la gauche, dans le bon sens"_s},
+        {u"Image4"_s, u"vers le haut et la droite, dans le bon sens"_s},
+        {u"Image5"_s, u"vers le bas, pas dans le bon sens"_s},
+    };
+    for (const auto &[object, description] : arrows)
+        QCOMPARE(accessible(child(object))->text(QAccessible::Description), description);
 }
 
 // What a screen reader says at each stop of the Tab key's round, in its order: the boxes 0 to

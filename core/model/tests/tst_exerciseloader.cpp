@@ -64,6 +64,22 @@ QByteArray without(const char *path)
     return operation("remove", path);
 }
 
+// Several changes at once, made in their order.
+QByteArray changes(std::initializer_list<QByteArray> patches)
+{
+    Json all = Json::array();
+    for (const QByteArray &patch : patches)
+        for (const Json &change : Json::parse(patch.toStdString()))
+            all.push_back(change);
+    return QByteArray::fromStdString(all.dump());
+}
+
+Json button(const char *name, const char *role)
+{
+    return {{"name", name}, {"kind", "button"},   {"rect", {300, 220, 90, 30}},
+            {"text", name}, {"spokenName", name}, {"role", role}};
+}
+
 Json numbered_texts(std::size_t count, std::size_t length = 4)
 {
     Json texts = Json::array();
@@ -110,6 +126,7 @@ class TestExerciseLoader : public QObject
 private slots:
     void smallExerciseAsWritten();
     void smallExerciseMarks();
+    void afterMarkingAsWritten();
     void faultyFile_data();
     void faultyFile();
     void faultyText_data();
@@ -188,10 +205,66 @@ void TestExerciseLoader::smallExerciseMarks()
     QCOMPARE(some.fullyCorrect, std::vector<int>{});
 }
 
+// A file that says nothing of what follows the marking gets nothing of it, as the heart; one
+// that switches the options on gets them, its buttons and its tips.
+void TestExerciseLoader::afterMarkingAsWritten()
+{
+    const exercise::Loaded plain = load(small_exercise_text());
+    QVERIFY(plain.exercise);
+    QVERIFY(!plain.exercise->afterMarking.marks);
+    QVERIFY(!plain.exercise->afterMarking.correction);
+    QVERIFY(!plain.exercise->afterMarking.tryAgain);
+    QCOMPARE(plain.exercise->tips, (std::vector<std::u16string>{u"", u""}));
+
+    const QByteArray patch =
+        changes({add("/afterMarking", {{"marks", true}, {"correction", true}, {"tryAgain", true}}),
+                 add("/elements/-", button("voir", "correctionButton")),
+                 add("/elements/-", button("encore", "tryAgainButton")), add("/tabOrder/-", "voir"),
+                 add("/tabOrder/-", "encore"), add("/boxes/1/tip", "Elle porte la fleur")});
+    const exercise::Loaded loaded =
+        load(small_exercise().patch(Json::parse(patch.toStdString())).dump());
+    QCOMPARE(error_texts(loaded), QStringList());
+    const exercise::Exercise &options = *loaded.exercise;
+    QVERIFY(options.afterMarking.marks);
+    QVERIFY(options.afterMarking.correction);
+    QVERIFY(options.afterMarking.tryAgain);
+    QCOMPARE(options.elements[9].role, exercise::Role::CorrectionButton);
+    QCOMPARE(options.elements[10].role, exercise::Role::TryAgainButton);
+    QCOMPARE(options.tips, (std::vector<std::u16string>{u"", u"Elle porte la fleur"}));
+}
+
 void TestExerciseLoader::faultyFile_data()
 {
     QTest::addColumn<QByteArray>("patch");
     QTest::addColumn<QStringList>("errors");
+
+    // What follows the marking.
+    QTest::newRow("a correction without its button")
+        << add("/afterMarking", {{"correction", true}})
+        << QStringList{
+               u"afterMarking.correction : aucun bouton n'a le rôle « correctionButton »"_s};
+    QTest::newRow("a try-again button without its option")
+        << changes({add("/elements/-", button("encore", "tryAgainButton")),
+                    add("/tabOrder/-", "encore")})
+        << QStringList{
+               u"elements[9].role : « tryAgainButton » ne sert que si afterMarking.tryAgain vaut true"_s};
+    QTest::newRow("two correction buttons")
+        << changes({add("/afterMarking", {{"correction", true}}),
+                    add("/elements/-", button("voir", "correctionButton")),
+                    add("/elements/-", button("revoir", "correctionButton")),
+                    add("/tabOrder/-", "voir"), add("/tabOrder/-", "revoir")})
+        << QStringList{
+               u"elements[10].role : « correctionButton » est déjà le rôle de elements[9]"_s};
+    QTest::newRow("an option that is no flag")
+        << add("/afterMarking", {{"marks", "oui"}})
+        << QStringList{u"afterMarking.marks : true ou false est attendu"_s};
+    QTest::newRow("an unknown option")
+        << add("/afterMarking", {{"solution", true}})
+        << QStringList{u"afterMarking.solution : ce champ n'existe pas ici"_s};
+    QTest::newRow("a tip with a line break")
+        << add("/boxes/0/tip", "Une partie\nde la fleur")
+        << QStringList{
+               u"boxes[0].tip : contient un caractère de contrôle (un saut de ligne, une tabulation…)"_s};
 
     // Places and sizes.
     QTest::newRow("a box beyond the window's right edge")

@@ -382,25 +382,27 @@ void TestPageWriter::markup()
     QVERIFY2(loaded.exercise, loaded.errors.empty() ? "" : loaded.errors[0].text().c_str());
     const writer::PageMarkup markup = writer::page_markup(*loaded.exercise);
 
-    QCOMPARE(qb(markup.stage),
-             R"(<svg id="e0" class="picture" viewBox="0 0 10 10" aria-hidden="true">)"
-             R"(<use href="#picture-a"/></svg>)"
-             R"(<svg id="e1" class="line" aria-hidden="true" width="200" height="100">)"
-             R"(<path d="M1 1h5v2h-5z"/></svg>)"
-             R"(<svg id="e2" class="line" aria-hidden="true" width="200" height="100">)"
-             R"(<path d="M0.2 0.09999999999999998L3.8 4.9" stroke="#000" stroke-width="2"/></svg>)"
-             R"(<div id="e4" class="label caption">&lt;b&gt;&amp;</div>)"
-             R"(<div id="e6" class="label" role="status" aria-atomic="true"></div>)"
-             R"(<div id="e8" class="label" role="status" aria-atomic="true"></div>)"
-             R"(<textarea id="e5" aria-label="Case 1" autocomplete="off" autocorrect="off" )"
-             R"(autocapitalize="off" spellcheck="false"></textarea>)"
-             R"(<button id="e7" type="button" class="command">Fini</button>)"
-             R"(<button id="e3" type="button" class="arrow" aria-label="Flèche" )"
-             R"(aria-describedby="direction-0"><svg viewBox="0 0 10 12" aria-hidden="true" )"
-             R"(focusable="false" hidden><use href="#picture-a"/></svg>)"
-             R"(<svg viewBox="0 0 10 12" aria-hidden="true" focusable="false">)"
-             R"(<use href="#picture-a"/></svg>)"
-             R"(<span id="direction-0" hidden>vers le bas</span></button>)"_ba);
+    QCOMPARE(
+        qb(markup.stage),
+        R"(<svg id="e0" class="picture" viewBox="0 0 10 10" aria-hidden="true">)"
+        R"(<use href="#picture-a"/></svg>)"
+        R"(<svg id="e1" class="line" aria-hidden="true" width="200" height="100">)"
+        R"(<path d="M1 1h5v2h-5z"/></svg>)"
+        R"(<svg id="e2" class="line" aria-hidden="true" width="200" height="100">)"
+        R"(<path d="M0.2 0.09999999999999998L3.8 4.9" stroke="#000" stroke-width="2"/></svg>)"
+        R"(<div id="e4" class="label caption">&lt;b&gt;&amp;</div>)"
+        R"(<div id="e6" class="label" role="status" aria-atomic="true"></div>)"
+        R"(<div id="e8" class="label" role="status" aria-atomic="true"></div>)"
+        R"(<textarea id="e5" aria-label="Case 1" aria-describedby="result-0" )"
+        R"(autocomplete="off" autocorrect="off" )"
+        R"(autocapitalize="off" spellcheck="false"></textarea><span id="result-0" hidden></span>)"
+        R"(<button id="e7" type="button" class="command">Fini</button>)"
+        R"(<button id="e3" type="button" class="arrow" aria-label="Flèche" )"
+        R"(aria-describedby="direction-0"><svg viewBox="0 0 10 12" aria-hidden="true" )"
+        R"(focusable="false" hidden><use href="#picture-a"/></svg>)"
+        R"(<svg viewBox="0 0 10 12" aria-hidden="true" focusable="false">)"
+        R"(<use href="#picture-a"/></svg>)"
+        R"(<span id="direction-0" hidden>vers le bas</span></button>)"_ba);
     QCOMPARE(qb(markup.layout),
              R"(:root{--font-family:"Sans \22 A\22  \3c /style>";--font-size:9pt;)"
              R"(--line-height:15px;--background:#FFFFFF}.stage{width:200px;height:100px})"
