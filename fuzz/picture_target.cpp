@@ -1,12 +1,13 @@
-// Fuzz target over a picture's conversion to a symbol of the page, which a teacher's editor page
-// runs on whatever SVG file it is given: any bytes give either a symbol or what is wrong, never
-// both, never a crash; a symbol is one element, named after the picture, its content's
-// whitespace folded (its viewBox is kept as written).
+// Fuzz target over a picture's conversion to a symbol of the page, which every page's build runs
+// on whatever SVG file lies beside the exercise: any bytes give one symbol holding an image of
+// their text as the page carries it (svg_text), and no other markup of theirs.
+#include "model/textcodec.h"
 #include "writer/pagewriter.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -24,20 +25,16 @@ void check(bool holds, const char *what)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view svg(reinterpret_cast<const char *>(data), size);
-    const writer::Written symbol = writer::picture_symbol("p.svg", svg);
-    check(symbol.ok() == !symbol.bytes.empty(), "a symbol or an error, not both");
-    if (!symbol.ok()) {
-        check(symbol.error.starts_with("p.svg: "), "the error names the picture");
-        return 0;
-    }
-    constexpr std::string_view SymbolStart = R"(<symbol id="picture-p" viewBox=")";
-    const std::string_view text = symbol.bytes;
-    check(text.starts_with(SymbolStart), "the symbol's start");
-    check(text.ends_with("</symbol>"), "the symbol's end");
-    const std::size_t viewBoxEnd = text.find('"', SymbolStart.size());
-    check(viewBoxEnd != std::string_view::npos && text[viewBoxEnd + 1] == '>', "the viewBox");
-    const std::string_view content = text.substr(viewBoxEnd + 2);
-    check(content.find_first_of("\n\r\t\f\v") == std::string_view::npos, "whitespace folded");
-    check(content.find("  ") == std::string_view::npos, "one space at most");
+    const std::string symbol = writer::picture_symbol("p.svg", svg);
+    constexpr std::string_view kStart = R"(<symbol id="picture-p"><image width="100%" )"
+                                        R"(height="100%" href="data:image/svg+xml;base64,)";
+    constexpr std::string_view kEnd = R"("/></symbol>)";
+    const std::string_view text = symbol;
+    check(text.starts_with(kStart), "the symbol's start");
+    check(text.ends_with(kEnd), "the symbol's end");
+    const std::string_view base64 =
+        text.substr(kStart.size(), text.size() - kStart.size() - kEnd.size());
+    check(base64.find_first_of("<>\"&") == std::string_view::npos, "no markup in the image");
+    check(exercise::from_base64(base64) == writer::svg_text(svg), "the image is the file's text");
     return 0;
 }
