@@ -5,6 +5,9 @@
 #include "writer/html.h"
 #include "writer/pagemarkup.h"
 #include "writer/sha256.h"
+#include "writer/svgsymbol.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -189,9 +192,12 @@ std::string picture_symbol(std::string_view fileName, std::string_view svg)
     std::string_view name = fileName;
     if (name.ends_with(".svg"))
         name.remove_suffix(4);
+    const std::string text = svg_text(svg);
+    if (std::optional<std::string> drawing = drawing_symbol(name, text))
+        return std::move(*drawing);
     return "<symbol id=\"picture-" + html_escaped(name)
            + R"("><image width="100%" height="100%" href="data:image/svg+xml;base64,)"
-           + exercise::to_base64(svg_text(svg)) + "\"/></symbol>";
+           + exercise::to_base64(text) + "\"/></symbol>";
 }
 
 std::string content_policy(const std::vector<std::string> &scripts,

@@ -164,9 +164,8 @@ describe("build-page.mjs", () => {
       // The loader checks the file at build time; the page carries the core alone.
       assert.ok(!html.includes("createExerciseTools"));
       assertPolicyNamesEveryScriptAndStyle(html);
-      // Each picture an image of its own text, which no markup of its can leave.
-      assert.match(html, new RegExp('<symbol id="picture-heart"><image width="100%" ' +
-        'height="100%" href="data:image/svg\\+xml;base64,[A-Za-z0-9+/=]+"/></symbol>'));
+      // The heart's pictures are drawings, which the page draws as its own markup.
+      assert.match(html, /<symbol id="picture-heart" viewBox="[^"]+">/);
       assert.equal(readdirSync(folder).filter((file) => file.startsWith(".")).length, 0);
     }));
 
@@ -286,6 +285,10 @@ describe("build-page.mjs", () => {
       const { run, page } = build(exercise, folder);
       assert.equal(run.status, 0, run.stderr);
       const html = readFileSync(page, "utf8");
+      // Each picture an image of its own text, which nothing of it can leave.
+      assert.equal(html.match(new RegExp('<symbol id="picture-[a-z0-9]+"><image width="100%" ' +
+        'height="100%" href="data:image/svg\\+xml;base64,[A-Za-z0-9+/=]+"/></symbol>', "g"))
+        .length, 7);
       // Our three scripts and the data block; our two styles; nothing of theirs as markup.
       assert.equal(html.match(/<script/g).length, 4);
       assert.equal(html.match(/<style/g).length, 2);

@@ -316,36 +316,104 @@ void TestPageWriter::svgText()
     QCOMPARE(qb(writer::svg_text(sv(svg))), text);
 }
 
+// A drawing is markup of the page, its ids its own; anything more is an image of its text.
 void TestPageWriter::pictureSymbol_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("svg");
-    QTest::addColumn<QByteArray>("symbol");
-    // The base64 computed apart.
-    QTest::newRow("an image of the file's text")
+    QTest::addColumn<QByteArray>("drawing"); // empty: an image
+    QTest::newRow("a drawing, its ids and every reference to them prefixed")
         << "up.svg"_ba
-        << R"x(<svg viewBox="0 0 10 20"><path d="M0 0"/></svg>)x"
-           "\n"_ba
-        << R"x(<symbol id="picture-up"><image width="100%" height="100%" )x"
-           R"x(href="data:image/svg+xml;base64,PHN2ZyB2aWV3Qm94PSIwIDAgMTAgMjAiPjxwYXRoIGQ9Ik0wIDAiLz48L3N2Zz4="/></symbol>)x"_ba;
-    QTest::newRow("a script, a style, an end of symbol: nothing of it is markup")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" viewBox=\"0 0 10 20\">"
+           "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" "
+           "stop-color=\"rgb(1,2,3)\"/></linearGradient></defs><g transform=\"rotate(9)\">"
+           "<path id=\"p\" d=\"M0 0\" fill=\"url(#g)\"/><use href=\"#p\"/></g></svg>"_ba
+        << "<symbol id=\"picture-up\" viewBox=\"0 0 10 20\"><defs><linearGradient id=\"up-g\" "
+           "gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" stop-color=\"rgb(1,2,3)\"/>"
+           "</linearGradient></defs><g transform=\"rotate(9)\"><path id=\"up-p\" d=\"M0 0\" "
+           "fill=\"url(#up-g)\"/><use href=\"#up-p\"/></g></symbol>"_ba;
+    QTest::newRow("text, its references kept")
+        << "t.svg"_ba
+        << "<svg viewBox=\"0 0 1 1\"><text x=\"0\">a &amp; &#233;</text></svg>"_ba
+        << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text x=\"0\">a &amp; &#233;</text>"
+           "</symbol>"_ba;
+    const auto image = [](const char *svg) { return QByteArray(svg); };
+    QTest::newRow("a script") << "x.svg"_ba
+                              << image("<svg viewBox=\"0 0 1 1\"><script>alert(1)</script></svg>")
+                              << QByteArray();
+    QTest::newRow("a style") << "x.svg"_ba
+                             << image("<svg viewBox=\"0 0 1 1\"><style>*{}</style></svg>")
+                             << QByteArray();
+    QTest::newRow("a link") << "x.svg"_ba
+                            << image("<svg viewBox=\"0 0 1 1\"><a href=\"http://x/\"><rect/></a>"
+                                     "</svg>")
+                            << QByteArray();
+    QTest::newRow("an image") << "x.svg"_ba
+                              << image("<svg viewBox=\"0 0 1 1\"><image href=\"http://x/\"/></svg>")
+                              << QByteArray();
+    QTest::newRow("foreign content")
         << "x.svg"_ba
-        << R"x(<svg viewBox="0 0 1 1"><script>alert(1)</script><style>*{display:none}</style></svg>)x"_ba
-        << R"x(<symbol id="picture-x"><image width="100%" height="100%" )x"
-           R"x(href="data:image/svg+xml;base64,PHN2ZyB2aWV3Qm94PSIwIDAgMSAxIj48c2NyaXB0PmFsZXJ0KDEpPC9zY3JpcHQ+PHN0eWxlPip7ZGlzcGxheTpub25lfTwvc3R5bGU+PC9zdmc+"/></symbol>)x"_ba;
-    QTest::newRow("the name escaped") << "a\"<b>.svg"_ba
-                                      << ""_ba
-                                      << R"x(<symbol id="picture-a&quot;&lt;b&gt;"><image )x"
-                                         R"x(width="100%" height="100%" )x"
-                                         R"x(href="data:image/svg+xml;base64,"/></symbol>)x"_ba;
+        << image("<svg viewBox=\"0 0 1 1\"><foreignObject><meta http-equiv=\"refresh\"/>"
+                 "</foreignObject></svg>")
+        << QByteArray();
+    QTest::newRow("an event handler")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect onclick=\"alert(1)\"/></svg>")
+        << QByteArray();
+    QTest::newRow("a style attribute")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect style=\"fill:red\"/></svg>")
+        << QByteArray();
+    QTest::newRow("a use of another file")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><use href=\"other.svg#a\"/></svg>")
+        << QByteArray();
+    QTest::newRow("a paint from elsewhere")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect fill=\"url(http://x/#a)\"/></svg>")
+        << QByteArray();
+    QTest::newRow("a function where none belongs")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect width=\"calc(1px)\"/></svg>")
+        << QByteArray();
+    QTest::newRow("an unknown entity")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><text>&xxe;</text></svg>") << QByteArray();
+    QTest::newRow("a CDATA section")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><text><![CDATA[a]]></text></svg>")
+        << QByteArray();
+    QTest::newRow("text outside a text element")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><g>hello</g></svg>") << QByteArray();
+    QTest::newRow("an element never closed")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><g></svg>") << QByteArray();
+    QTest::newRow("markup after the drawing")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"></svg><script>alert(1)</script>")
+        << QByteArray();
+    QTest::newRow("an svg inside") << "x.svg"_ba
+                                   << image("<svg viewBox=\"0 0 1 1\"><svg viewBox=\"0 0 1 1\"/>"
+                                            "</svg>")
+                                   << QByteArray();
+    QTest::newRow("no viewBox") << "x.svg"_ba << image("<svg><rect/></svg>") << QByteArray();
+    QTest::newRow("an id that is not a plain name")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect id=\"a&quot;b\"/></svg>")
+        << QByteArray();
+    QTest::newRow("a name that is not plain, escaped")
+        << "a\"<b>.svg"_ba << image("<svg viewBox=\"0 0 1 1\"/>") << QByteArray();
+    QTest::newRow("not markup at all") << "x.svg"_ba << image("\x89PNG\r\n") << QByteArray();
 }
 
 void TestPageWriter::pictureSymbol()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, svg);
-    QFETCH(QByteArray, symbol);
-    QCOMPARE(qb(writer::picture_symbol(sv(name), sv(svg))), symbol);
+    QFETCH(QByteArray, drawing);
+    const QByteArray symbol = qb(writer::picture_symbol(sv(name), sv(svg)));
+    if (!drawing.isEmpty()) {
+        QCOMPARE(symbol, drawing);
+        return;
+    }
+    // The image's data: URL holds the picture's text in base64, decoded apart.
+    QByteArray stem = name.chopped(4);
+    stem.replace("\"", "&quot;").replace("<", "&lt;").replace(">", "&gt;");
+    const QByteArray image = "<symbol id=\"picture-" + stem
+                             + "\"><image width=\"100%\" height=\"100%\" "
+                               "href=\"data:image/svg+xml;base64,"
+                             + qb(writer::svg_text(sv(svg))).toBase64() + "\"/></symbol>";
+    QCOMPARE(symbol, image);
 }
 
 void TestPageWriter::contentPolicy()
@@ -377,10 +445,7 @@ void TestPageWriter::page()
     QVERIFY(page.contains(R"(<meta name="description" content="Un &amp; deux trois">)"));
     QVERIFY(page.contains(R"(id="exercise">{"format": 1, "title": "\u003cA & 'B'>")"));
     const QByteArray symbol =
-        "<svg><symbol id=\"picture-a\"><image width=\"100%\" height=\"100%\" "
-        "href=\"data:image/"
-        "svg+xml;base64,PHN2ZyB2aWV3Qm94PSIwIDAgMSAxIj48ZyBpZD0ieCIvPjwvc3ZnPg==\""
-        "/></symbol></svg>";
+        "<svg><symbol id=\"picture-a\" viewBox=\"0 0 1 1\"><g id=\"a-x\"/></symbol></svg>";
     QVERIFY(page.contains(symbol));
     QVERIFY(page.endsWith(R"(<script>f("<\/script>");</script>)"));
     QVERIFY(!page.contains("unlisted"));
@@ -501,7 +566,8 @@ void TestPageWriter::carriedPictures()
     const writer::Written written = writer::write_page(parts);
     QVERIFY2(written.ok(), written.error.c_str());
     const QByteArray page = qb(written.bytes);
-    QVERIFY(page.startsWith(R"x(<svg><symbol id="picture-a"><image )x"));
+    QVERIFY(
+        page.startsWith("<svg><symbol id=\"picture-a\" viewBox=\"0 0 1 1\"><g/></symbol></svg>"));
     QVERIFY(page.contains(R"(<image width="10" height="10" preserveAspectRatio="xMinYMin meet" )"
                           R"(data-picture="b.png" data-type="image/png"/>)"));
 }
