@@ -48,9 +48,16 @@ void check_drawing(std::string_view text)
         const std::string_view name = tag.substr(start, end - start);
         check(name == "use" || std::find(kDrawing.begin(), kDrawing.end(), name) != kDrawing.end(),
               "a drawing holds drawing alone");
-        check(tag.find(" on") == std::string_view::npos
-                  && tag.find(" style") == std::string_view::npos,
-              "no handler and no style");
+        // The attributes' names, outside their quoted values.
+        bool quoted = false;
+        for (std::size_t i = 0; i < tag.size(); ++i) {
+            if (tag[i] == '"')
+                quoted = !quoted;
+            if (quoted || tag[i] != ' ')
+                continue;
+            const std::string_view attribute = tag.substr(i + 1, tag.find('=', i) - i - 1);
+            check(!attribute.starts_with("on") && attribute != "style", "no handler and no style");
+        }
         for (const std::string_view reference : {"href=\"", "url("})
             for (std::size_t found = tag.find(reference); found != std::string_view::npos;
                  found = tag.find(reference, found + 1))
