@@ -300,7 +300,7 @@ void TestPageWriter::svgText_data()
            "20\"/></svg>"_ba;
     QTest::newRow("text keeps one space between words")
         << "<svg viewBox=\"0 0 1 1\">\n <text>  deux\t mots </text>\n</svg>"_ba
-        << "<svg viewBox=\"0 0 1 1\"><text> deux mots </text></svg>"_ba;
+        << R"x(<svg viewBox="0 0 1 1"><text> deux mots </text></svg>)x"_ba;
     QTest::newRow("a no-break space stays") << "<svg><text>3\u00a0cm</text></svg>"_ba
                                             << "<svg><text>3\u00a0cm</text></svg>"_ba;
     QTest::newRow("a comment never closed stays") << "<svg><!-- </svg>"_ba
@@ -334,7 +334,7 @@ void TestPageWriter::pictureSymbol_data()
            "fill=\"url(#up-g)\"/><use href=\"#up-p\"/></g></symbol>"_ba;
     QTest::newRow("text, its references kept")
         << "t.svg"_ba
-        << "<svg viewBox=\"0 0 1 1\"><text x=\"0\">a &amp; &#233;</text></svg>"_ba
+        << R"x(<svg viewBox="0 0 1 1"><text x="0">a &amp; &#233;</text></svg>)x"_ba
         << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text x=\"0\">a &amp; &#233;</text>"
            "</symbol>"_ba;
     const auto image = [](const char *svg) { return QByteArray(svg); };
@@ -349,7 +349,8 @@ void TestPageWriter::pictureSymbol_data()
                                      "</svg>")
                             << QByteArray();
     QTest::newRow("an image") << "x.svg"_ba
-                              << image("<svg viewBox=\"0 0 1 1\"><image href=\"http://x/\"/></svg>")
+                              << image(
+                                     R"x(<svg viewBox="0 0 1 1"><image href="http://x/"/></svg>)x")
                               << QByteArray();
     QTest::newRow("foreign content")
         << "x.svg"_ba
@@ -360,10 +361,10 @@ void TestPageWriter::pictureSymbol_data()
         << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect onclick=\"alert(1)\"/></svg>")
         << QByteArray();
     QTest::newRow("a style attribute")
-        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect style=\"fill:red\"/></svg>")
+        << "x.svg"_ba << image(R"x(<svg viewBox="0 0 1 1"><rect style="fill:red"/></svg>)x")
         << QByteArray();
     QTest::newRow("a use of another file")
-        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><use href=\"other.svg#a\"/></svg>")
+        << "x.svg"_ba << image(R"x(<svg viewBox="0 0 1 1"><use href="other.svg#a"/></svg>)x")
         << QByteArray();
     QTest::newRow("a paint from elsewhere")
         << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect fill=\"url(http://x/#a)\"/></svg>")
@@ -389,10 +390,10 @@ void TestPageWriter::pictureSymbol_data()
                                    << QByteArray();
     QTest::newRow("no viewBox") << "x.svg"_ba << image("<svg><rect/></svg>") << QByteArray();
     QTest::newRow("an id that is not a plain name")
-        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect id=\"a&quot;b\"/></svg>")
+        << "x.svg"_ba << image(R"x(<svg viewBox="0 0 1 1"><rect id="a&quot;b"/></svg>)x")
         << QByteArray();
     QTest::newRow("a name that is not plain, escaped")
-        << "a\"<b>.svg"_ba << image("<svg viewBox=\"0 0 1 1\"/>") << QByteArray();
+        << R"x(a"<b>.svg)x"_ba << image(R"x(<svg viewBox="0 0 1 1"/>)x") << QByteArray();
     QTest::newRow("not markup at all") << "x.svg"_ba << image("\x89PNG\r\n") << QByteArray();
 }
 
@@ -445,7 +446,7 @@ void TestPageWriter::page()
     QVERIFY(page.contains(R"(<meta name="description" content="Un &amp; deux trois">)"));
     QVERIFY(page.contains(R"(id="exercise">{"format": 1, "title": "\u003cA & 'B'>")"));
     const QByteArray symbol =
-        "<svg><symbol id=\"picture-a\" viewBox=\"0 0 1 1\"><g id=\"a-x\"/></symbol></svg>";
+        R"x(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g id="a-x"/></symbol></svg>)x";
     QVERIFY(page.contains(symbol));
     QVERIFY(page.endsWith(R"(<script>f("<\/script>");</script>)"));
     QVERIFY(!page.contains("unlisted"));
@@ -453,7 +454,7 @@ void TestPageWriter::page()
                              "'none'; script-src 'sha256-";
     QVERIFY(page.startsWith(start));
     // The template's one script and one style, as the parts fill them.
-    const std::string script = "f(\"<\\/script>\");";
+    const std::string script = R"x(f("<\/script>");)x";
     const QByteArray policy = qb(writer::content_policy({script}, {"p{}"}));
     QCOMPARE(page.mid(52, page.indexOf('"', 52) - 52), policy);
 }
