@@ -115,6 +115,23 @@ describe("writePage", () => {
   });
 });
 
+// The editor's module reads a file's bytes as the build's does: a byte order mark is taken, a
+// byte that is not UTF-8 is named by its offset.
+describe("check", () => {
+  const heartBytes = readFileSync(heart);
+  it("takes a file that starts with a byte order mark", () => {
+    assert.deepEqual(tools.check(Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]), heartBytes])),
+      []);
+  });
+  it("refuses a byte that is not UTF-8, by its offset", () => {
+    const at = heartBytes.indexOf("é");
+    const latin1 = Buffer.concat([heartBytes.subarray(0, at), Buffer.from([0xE9]),
+      heartBytes.subarray(at + 2)]);
+    assert.deepEqual(tools.check(new Uint8Array(latin1)), ["le fichier n'est pas en UTF-8 : " +
+      `l'octet à la position ${at} (en comptant depuis 0) n'en est pas`]);
+  });
+});
+
 describe("writePackage", () => {
   const page = (title) => `<script type="application/json" id="exercise">${
     JSON.stringify({ title }).replaceAll("<", "\\u003c")}</script>`;
