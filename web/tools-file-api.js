@@ -8,12 +8,12 @@
 //     read only from a regular file in the file's folder (its symbolic links followed). The
 //     exercise and the pictures go to writePage as they are.
 
-Module['readFile'] = (path) => {
+Module["readFile"] = (path) => {
   const faults = toolsWithBytes(path,
     (address, length) => Module._tools_read_file(address, length));
   if (faults > 0) {
-    return { faults: new TextDecoder().decode(toolsResult()).split('\n')
-      .filter((line) => line !== '') };
+    return { faults: new TextDecoder().decode(toolsResult()).split("\n")
+      .filter((line) => line !== "") };
   }
   const part = (which, index = 0) => toolsGive(Module._tools_file_part(which, index));
   const pictures = {};

@@ -306,10 +306,10 @@ describe("build-page.mjs", () => {
       assert.equal(html.match(new RegExp('<symbol id="picture-[a-z0-9]+"><image width="100%" ' +
         'height="100%" href="data:image/svg\\+xml;base64,[A-Za-z0-9+/=]+"/></symbol>', "g"))
         .length, 7);
-      // Our three scripts and the data block; our two styles; nothing of theirs as markup.
-      assert.equal(html.match(/<script/g).length, 4);
-      assert.equal(html.match(/<style/g).length, 2);
-      assert.equal(html.match(/<meta/g).length, 4);
+      // The template's scripts (ours and the data block), styles and metas; nothing of theirs.
+      const template = readFileSync(join(web, "page", "index.html"), "utf8");
+      for (const element of [/<script/g, /<style/g, /<meta/g])
+        assert.equal(html.match(element).length, template.match(element).length, element);
       for (const markup of ["<a ", "<foreignObject", "<script>document", "http://127.0.0.1:9/"])
         assert.ok(!html.includes(markup), markup);
       // The policy from our parts alone: the platform hooks, the page's script, the core; the
