@@ -26,7 +26,7 @@ void check(bool holds, const char *what)
 }
 
 // The elements a drawing may hold, written down apart from the writer's list.
-constexpr std::array<std::string_view, 18> kDrawing{
+constexpr std::array<std::string_view, 18> DrawingElements{
     "symbol",  "g",        "defs",     "path",    "rect",           "circle",
     "ellipse", "line",     "polyline", "polygon", "linearGradient", "radialGradient",
     "stop",    "clipPath", "text",     "tspan",   "title",          "desc"};
@@ -46,7 +46,9 @@ void check_drawing(std::string_view text)
         while (end < tag.size() && std::isalpha(static_cast<unsigned char>(tag[end])))
             ++end;
         const std::string_view name = tag.substr(start, end - start);
-        check(name == "use" || std::find(kDrawing.begin(), kDrawing.end(), name) != kDrawing.end(),
+        check(name == "use"
+                  || std::find(DrawingElements.begin(), DrawingElements.end(), name)
+                         != DrawingElements.end(),
               "a drawing holds drawing alone");
         // The attributes' names, outside their quoted values.
         bool quoted = false;
@@ -73,19 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view svg(reinterpret_cast<const char *>(data), size);
     const std::string symbol = writer::picture_symbol("p.svg", svg);
     const std::string_view text = symbol;
-    constexpr std::string_view kDrawingStart = R"(<symbol id="picture-p" viewBox=")";
-    if (text.starts_with(kDrawingStart)) {
+    constexpr std::string_view DrawingStart = R"(<symbol id="picture-p" viewBox=")";
+    if (text.starts_with(DrawingStart)) {
         check(text.ends_with("</symbol>"), "the drawing's end");
         check_drawing(text);
         return 0;
     }
-    constexpr std::string_view kStart = R"(<symbol id="picture-p"><image width="100%" )"
-                                        R"(height="100%" href="data:image/svg+xml;base64,)";
-    constexpr std::string_view kEnd = R"("/></symbol>)";
-    check(text.starts_with(kStart), "the symbol's start");
-    check(text.ends_with(kEnd), "the symbol's end");
+    constexpr std::string_view ImageStart = R"(<symbol id="picture-p"><image width="100%" )"
+                                            R"(height="100%" href="data:image/svg+xml;base64,)";
+    constexpr std::string_view ImageEnd = R"("/></symbol>)";
+    check(text.starts_with(ImageStart), "the symbol's start");
+    check(text.ends_with(ImageEnd), "the symbol's end");
     const std::string_view base64 =
-        text.substr(kStart.size(), text.size() - kStart.size() - kEnd.size());
+        text.substr(ImageStart.size(), text.size() - ImageStart.size() - ImageEnd.size());
     check(base64.find_first_of("<>\"&") == std::string_view::npos, "no markup in the image");
     check(exercise::from_base64(base64) == writer::svg_text(svg), "the image is the file's text");
     return 0;

@@ -469,12 +469,13 @@ void TestExerciseLoader::faultyText_data()
     // A byte order mark is UTF-8: the file reads as without it.
     QTest::newRow("a byte order mark")
         << QByteArray::fromStdString("\xEF\xBB\xBF" + small_exercise_text()) << QStringList{};
-    QTest::newRow("a byte order mark alone") << QByteArray("\xEF\xBB\xBF")
-                                             << QStringList{u"le texte n'est pas du JSON correct à la "
-                                                            u"ligne 1, colonne 4 (syntax error "
-                                                            u"while parsing value - unexpected end "
-                                                            u"of input; expected '[', '{', or a "
-                                                            u"literal)"_s};
+    QTest::newRow("a byte order mark alone")
+        << QByteArray("\xEF\xBB\xBF")
+        << QStringList{u"le texte n'est pas du JSON correct à la "
+                       u"ligne 1, colonne 4 (syntax error "
+                       u"while parsing value - unexpected end "
+                       u"of input; expected '[', '{', or a "
+                       u"literal)"_s};
     QTest::newRow("a field given twice") << QByteArray(R"({"format": 1, "format": 1})")
                                          << QStringList{u"« format » est donné deux fois"_s};
     QTest::newRow("a nested field given twice")
@@ -562,8 +563,9 @@ void TestExerciseLoader::picturesStayInTheFolder_data()
 {
     QTest::addColumn<Beside>("beside");
     QTest::addColumn<QString>("error");
-    const QString outside = u"pictures[0] : « fleur.svg » mène hors du dossier de l'exercice : seul "
-                            u"un fichier de ce dossier est lu"_s;
+    const QString outside =
+        u"pictures[0] : « fleur.svg » mène hors du dossier de l'exercice : seul "
+        u"un fichier de ce dossier est lu"_s;
     const QString notAFile = u"pictures[0] : « fleur.svg » n'est pas un fichier ordinaire"_s;
     QTest::newRow("a file") << Beside::File << QString();
     QTest::newRow("a link to a file of the folder") << Beside::LinkInside << QString();
