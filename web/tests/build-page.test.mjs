@@ -341,8 +341,8 @@ describe("build-page.mjs", () => {
         writeFileSync(join(folder, "page.zip"), "the last package");
         const { run } = build(exercise, folder);
         assert.notEqual(run.status, 0);
-        assert.equal(run.stderr, `${exercise}: pictures[0]: "heart.svg" mène hors du dossier de ` +
-          "l'exercice : seul un fichier de ce dossier est lu\n" +
+        assert.equal(run.stderr, `${exercise}: pictures[0] : « heart.svg » mène hors du dossier ` +
+          "de l'exercice : seul un fichier de ce dossier est lu\n" +
           "build-page.mjs: a faulty exercise file; no page written\n");
         assert.ok(!readdirSync(folder).some((file) => file.startsWith("page.")));
       }));
@@ -353,8 +353,8 @@ describe("build-page.mjs", () => {
   const deep = (levels) => `{"title": ${"[".repeat(levels)}${"]".repeat(levels)}}`;
   for (const [what, bytes, fault] of [
     ["a file nested 1,100 levels deep", Buffer.from(deep(1100)),
-      "title[0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16 levels of arrays " +
-      "and objects"],
+      "title[0][0][0][0][0][0][0][0][0][0][0][0][0][0] : plus de 16 niveaux de listes et " +
+      "d'objets imbriqués"],
     ["a file that is not UTF-8", Buffer.from('{"title": "L\xE9gender"}', "latin1"),
       "le fichier n'est pas en UTF-8 : l'octet à la position 12 (en comptant depuis 0) n'en est " +
       "pas"],
