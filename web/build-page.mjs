@@ -1,61 +1,49 @@
-// Builds an exercise file's page and its SCORM 1.2 package with the exercise tools (the tools
-// module, tools-api.js), whose writer a teacher's editor page runs too: the same file gives the
-// same bytes here and there.
+// Builds an exercise file's page and its SCORM 1.2 package with the exercise tools, whose writer a
+// teacher's editor page runs too: the same file gives the same bytes here and there.
 //
-// The tools' loader checks the file first, and that its pictures lie beside it (the module has
-// no files): each fault is printed, "FILE: where : what", as the loader words it, and nothing is
-// written. Into web/page/index.html go the exercise's title, the style, the exercise file itself
-// (a data block), the font the file names as a WOFF2 subset (a data block), the pictures it
-// lists beside it as inline SVG, the core module (its wasm inlined), the platform hooks
-// (scorm.js) and the page's script, with a Content-Security-Policy that allows exactly these
-// inline parts. The package holds the page, web/scorm/imsmanifest.xml with the exercise's title,
-// and the licences.
-// Both files are written whole or not at all.
+// The tools' loader reads the file and its pictures (the build's module, exercise-file-tools,
+// tools-file-api.js): nothing here reads or parses the file itself. Each fault is printed,
+// "FILE: where : what", as the loader words it, and nothing is written: an earlier page and
+// package of that name are removed. Into web/page/index.html go the exercise's title, the style,
+// the exercise file itself (a data block), the font the file names as a WOFF2 subset, the
+// pictures beside it as images of their bytes, the core module (its wasm inlined), the platform
+// hooks (scorm.js) and the page's script, with a Content-Security-Policy that allows exactly
+// these inline scripts and styles. The package holds the page, web/scorm/imsmanifest.xml with
+// the exercise's title, and the licences. Both files are written whole or not at all.
+// With DEPFILE, the files read are listed there for the build (a Ninja depfile).
 //
-// Usage: node build-page.mjs TOOLS_JS CORE_JS EXERCISE_JSON PAGE_HTML PACKAGE_ZIP
+// Usage: node build-page.mjs FILE_TOOLS_JS CORE_JS EXERCISE_JSON PAGE_HTML PACKAGE_ZIP [DEPFILE]
 //
 // The font's subset (pyftsubset) is made once for each family and kept beside the tools module,
 // in fonts/FAMILY.woff2, until the installed font changes.
-import { readFileSync } from "node:fs";
+import { readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { fileOf, fontSubset, stop, writeAll } from "./build-files.mjs";
+import { fontSubset, stop, writeAll } from "./build-files.mjs";
 
 const web = dirname(fileURLToPath(import.meta.url));
 const root = dirname(web);
 const me = basename(fileURLToPath(import.meta.url));
 
-const [toolsPath, corePath, exercisePath, pagePath, packagePath] = process.argv.slice(2);
-if (packagePath === undefined)
-  stop(`usage: node ${me} TOOLS_JS CORE_JS EXERCISE_JSON PAGE_HTML PACKAGE_ZIP`);
+const [toolsPath, corePath, exercisePath, pagePath, packagePath, depfile] =
+  process.argv.slice(2);
+if (packagePath === undefined) {
+  stop(`usage: node ${me} FILE_TOOLS_JS CORE_JS EXERCISE_JSON PAGE_HTML PACKAGE_ZIP ` +
+    "[DEPFILE]");
+}
 const createExerciseTools = createRequire(import.meta.url)(resolve(toolsPath));
 const tools = await createExerciseTools();
 
-let text;
-try {
-  text = readFileSync(exercisePath, "utf8");
-} catch (failure) {
-  stop(`${exercisePath}: cannot read it: ${failure.message}`);
-}
-const faults = tools.check(text);
-const folder = dirname(exercisePath);
-const described = faults.length === 0 ? JSON.parse(text) : undefined;
-// The pictures the file carries itself (pictureFiles) are not looked for beside it.
-const carried = (name) => Object.hasOwn(described.pictureFiles ?? {}, name);
-described?.pictures.forEach((name, index) => {
-  if (!carried(name) && !fileOf(join(folder, name))?.isFile())
-    faults.push(`pictures[${index}] : « ${name} » n'est pas à côté du fichier d'exercice`);
-});
-if (faults.length > 0) {
-  stop(faults.map((fault) => `${exercisePath}: ${fault}`).join("\n") +
+const file = tools.readFile(resolve(exercisePath));
+if (file.faults.length > 0) {
+  for (const path of [pagePath, packagePath])
+    rmSync(path, { force: true });
+  stop(file.faults.map((fault) => `${exercisePath}: ${fault}`).join("\n") +
     `\n${me}: a faulty exercise file; no page written`);
 }
 
 const source = (path) => readFileSync(join(web, path), "utf8");
-const pictures = {};
-for (const name of described.pictures.filter((name) => !carried(name)))
-  pictures[name] = readFileSync(join(folder, name), "utf8");
 let page;
 let zip;
 try {
@@ -65,10 +53,9 @@ try {
     core: readFileSync(corePath, "utf8"),
     scorm: source("page/scorm.js"),
     script: source("page/exercise.js"),
-    font: fontSubset(described.font.family, join(dirname(resolve(toolsPath)), "fonts"))
-      .toString("base64"),
-    exercise: text,
-    pictures,
+    font: fontSubset(file.family, join(dirname(resolve(toolsPath)), "fonts")).toString("base64"),
+    exercise: file.exercise,
+    pictures: file.pictures,
   });
   zip = tools.writePackage(page, {
     manifestTemplate: source("scorm/imsmanifest.xml"),
@@ -80,4 +67,13 @@ try {
 } catch (failure) {
   stop(`${exercisePath}: ${failure.message}; no page written`);
 }
-writeAll([[pagePath, page], [packagePath, zip]]);
+const written = [[pagePath, page], [packagePath, zip]];
+if (depfile !== undefined) {
+  // A name may hold a space, or signs the depfile's syntax gives a meaning.
+  const escaped = (path) => path.replace(/[ #\\]/g, "\\$&").replaceAll("$", "$$$$");
+  const folder = dirname(resolve(exercisePath));
+  const read = [resolve(exercisePath),
+    ...Object.keys(file.pictures).map((name) => join(folder, name))];
+  written.push([depfile, `${escaped(resolve(pagePath))}: ${read.map(escaped).join(" ")}\n`]);
+}
+writeAll(written);

@@ -4,6 +4,7 @@
 // their UTF-8 bytes, and what a call gives back stays in the module until the next call.
 #include "authoring/variants.h"
 #include "model/exerciseloader.h"
+#include "model/textcodec.h"
 #include "rules/answers.h"
 #include "writer/packagewriter.h"
 #include "writer/pagewriter.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +108,63 @@ EMSCRIPTEN_KEEPALIVE int tools_write_package(const char *page, int length)
     g_package.copyright = g_texts[9];
     return give(writer::write_package(text(page, length), g_package));
 }
+
+#ifdef EXERCISE_TOOLS_READ_FILES
+// The build's own calls (the module exercise-file-tools, under node with the machine's files):
+// an exercise file read by the loader, with its pictures from beside it, as the page's writer
+// takes them, so that the build reads the file through the loader alone.
+namespace {
+exercise::Loaded g_file;
+std::string g_fileText;
+} // namespace
+
+// Loads the exercise file at that path (UTF-8) and the pictures beside it, and gives the number
+// of faults found, a line each in the result.
+EMSCRIPTEN_KEEPALIVE int tools_read_file(const char *path, int length)
+{
+    const std::string_view named = text(path, length);
+    g_file = exercise::load_exercise_file(std::u8string(named.begin(), named.end()), &g_fileText);
+    g_result.clear();
+    for (const exercise::LoadError &error : g_file.errors)
+        g_result += error.text() + '\n';
+    return int(g_file.errors.size());
+}
+
+// The number of pictures read from beside the file that loaded last.
+EMSCRIPTEN_KEEPALIVE int tools_file_pictures()
+{
+    return g_file.exercise ? int(g_file.exercise->besidePictures.size()) : 0;
+}
+
+// Puts one thing of the file that loaded last in the result: 0 its text, 1 its font's family, 2
+// the name of its picture number index, 3 that picture's bytes. Gives 1 when there is none.
+EMSCRIPTEN_KEEPALIVE int tools_file_part(int part, int index)
+{
+    if (!g_file.exercise)
+        return 1;
+    const exercise::Exercise &loaded = *g_file.exercise;
+    const auto &pictures = loaded.besidePictures;
+    if ((part == 2 || part == 3) && (index < 0 || std::size_t(index) >= pictures.size()))
+        return 1;
+    const auto picture = std::next(pictures.begin(), part >= 2 ? index : 0);
+    switch (part) {
+    case 0:
+        g_result = g_fileText;
+        return 0;
+    case 1:
+        g_result = exercise::utf8(loaded.fontFamily);
+        return 0;
+    case 2:
+        g_result = exercise::utf8(picture->first);
+        return 0;
+    case 3:
+        g_result = picture->second;
+        return 0;
+    default:
+        return 1;
+    }
+}
+#endif
 
 EMSCRIPTEN_KEEPALIVE const char *tools_result()
 {

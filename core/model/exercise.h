@@ -85,6 +85,8 @@ struct Exercise {
     std::vector<std::u16string> pictures; // file names, beside the exercise file or in it
     // The pictures the file carries itself (pictureFiles): each one's bytes, by name.
     std::map<std::u16string, std::string, std::less<>> pictureFiles;
+    // The others' bytes, by name, once load_exercise_file read them from beside the file.
+    std::map<std::u16string, std::string, std::less<>> besidePictures;
     std::vector<Element> elements;          // from back to front
     std::vector<std::size_t> boxElements;   // the element of each box of scoring.boxes
     std::vector<std::size_t> arrowElements; // the element of each arrow of scoring.arrows

@@ -829,6 +829,38 @@ private:
     }
 };
 
+// The offset of the first byte that is not part of well-formed UTF-8 (no overlong form, no
+// surrogate, nothing past U+10FFFF), or nothing.
+std::optional<std::size_t> first_invalid_utf8(std::string_view bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || at + length > bytes.size())
+            return at;
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        // The second byte's range is narrower after the leads that could start an overlong form,
+        // a surrogate or a code point past U+10FFFF.
+        const unsigned char least = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char most = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (second < least || second > most)
+            return at;
+        for (std::size_t i = 2; i < length; ++i)
+            if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80)
+                return at;
+        at += length;
+    }
+    return std::nullopt;
+}
+
 Loaded failed(std::vector<LoadError> errors)
 {
     return {std::nullopt, std::move(errors)};
@@ -847,6 +879,10 @@ Loaded parse_and_check(std::string_view json)
     // Said in our words: each version of the library words an empty input its own way.
     if (json.find_first_not_of(" \t\r\n") == json.npos)
         return failed(Fault::FileEmpty);
+    // The parser would name the line and column of a bad byte within a text only; a teacher's
+    // editor or a sister program finds the byte by its offset.
+    if (const std::optional<std::size_t> bad = first_invalid_utf8(json))
+        return failed(Fault::NotUtf8, {std::to_string(*bad)});
     Json root;
     if (std::optional<LoadError> error = parse_json(json, root))
         return failed({*error});
@@ -857,25 +893,57 @@ Loaded parse_and_check(std::string_view json)
     return {std::move(exercise), {}};
 }
 
-std::vector<LoadError> missing_pictures(const Exercise &exercise,
-                                        const std::filesystem::path &folder)
+// The bytes of a picture beside the file: read only from a regular file that lies, its
+// symbolic links followed, in the exercise's folder, so that a folder from elsewhere cannot
+// bring a file of the machine into a page. The fault, or nothing.
+std::optional<std::string> read_picture(const std::filesystem::path &folder,
+                                        const std::string &name, std::string &bytes)
+{
+    const std::filesystem::path picture =
+        folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    std::error_code failure;
+    const std::filesystem::path real = std::filesystem::canonical(picture, failure);
+    if (failure)
+        return say(Fault::NotBesideTheFile, {name});
+    const std::filesystem::path inside = real.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..")
+        return say(Fault::OutsideTheFolder, {name});
+    if (!std::filesystem::is_regular_file(real, failure))
+        return say(Fault::NotARegularFile, {name});
+    const std::uintmax_t size = std::filesystem::file_size(real, failure);
+    if (failure)
+        return say(Fault::CannotReadBecause, {name, failure.message()});
+    if (size > limits::PictureBytes)
+        return say(Fault::PictureFileTooBig,
+                   {name, std::to_string(size), std::to_string(limits::PictureBytes)});
+    std::ifstream in(real, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof())
+        return say(Fault::CannotRead, {name});
+    // Beside the file, only an SVG: text whose first sign past a byte order mark and blanks
+    // opens its markup.
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == text.npos || text[first] != '<')
+        return say(Fault::NotAnSvg, {name});
+    return std::nullopt;
+}
+
+// Reads the pictures the file lists and does not carry itself from beside it.
+std::vector<LoadError> read_pictures_beside(Exercise &exercise, const std::filesystem::path &folder)
 {
     std::vector<LoadError> errors;
     for (std::size_t i = 0; i < exercise.pictures.size(); ++i) {
         if (exercise.pictureFiles.contains(exercise.pictures[i]))
             continue;
-        const std::string name = utf8(exercise.pictures[i]);
-        const std::filesystem::path picture =
-            folder / std::filesystem::path(std::u8string(name.begin(), name.end()));
-        std::error_code failure;
-        const bool present = std::filesystem::is_regular_file(picture, failure);
-        const std::uintmax_t bytes = present ? std::filesystem::file_size(picture, failure) : 0;
-        if (!present || failure)
-            errors.push_back({item("pictures", i), say(Fault::NotBesideTheFile, {name})});
-        else if (bytes > limits::PictureBytes)
-            errors.push_back({item("pictures", i), say(Fault::PictureFileTooBig,
-                                                       {name, std::to_string(bytes),
-                                                        std::to_string(limits::PictureBytes)})});
+        std::string bytes;
+        if (std::optional<std::string> fault =
+                read_picture(folder, utf8(exercise.pictures[i]), bytes))
+            errors.push_back({item("pictures", i), std::move(*fault)});
+        else
+            exercise.besidePictures.emplace(exercise.pictures[i], std::move(bytes));
     }
     return errors;
 }
@@ -895,7 +963,7 @@ Loaded load_exercise(std::string_view json)
     }
 }
 
-Loaded load_exercise_file(const std::filesystem::path &file)
+Loaded load_exercise_file(const std::filesystem::path &file, std::string *text)
 {
     try {
         std::error_code failure;
@@ -906,15 +974,21 @@ Loaded load_exercise_file(const std::filesystem::path &file)
             return failed(Fault::FileTooBig,
                           {std::to_string(bytes), std::to_string(limits::FileBytes)});
         std::ifstream in(file, std::ios::binary);
-        const std::string json{std::istreambuf_iterator<char>(in), {}};
+        std::string json{std::istreambuf_iterator<char>(in), {}};
         if (!in && !in.eof())
             return failed(Fault::CannotRead, {file.string()});
         Loaded loaded = load_exercise(json);
         if (!loaded.exercise)
             return loaded;
-        std::vector<LoadError> errors = missing_pictures(*loaded.exercise, file.parent_path());
+        const std::filesystem::path folder =
+            std::filesystem::canonical(std::filesystem::absolute(file).parent_path(), failure);
+        if (failure)
+            return failed(Fault::CannotReadBecause, {file.string(), failure.message()});
+        std::vector<LoadError> errors = read_pictures_beside(*loaded.exercise, folder);
         if (!errors.empty())
             return failed(std::move(errors));
+        if (text)
+            *text = std::move(json);
         return loaded;
     } catch (const std::bad_alloc &) {
         return failed(Fault::NoMemory);

@@ -35,7 +35,9 @@ struct Loaded {
 // An exercise from the text of its file, without looking at its pictures.
 Loaded load_exercise(std::string_view json);
 
-// An exercise from its file, with its pictures beside it.
-Loaded load_exercise_file(const std::filesystem::path &file);
+// An exercise from its file, with the bytes of its pictures beside it (besidePictures): each
+// read only if it is a regular file in the file's folder, its symbolic links followed. With text,
+// the file's bytes too, once it loaded.
+Loaded load_exercise_file(const std::filesystem::path &file, std::string *text = nullptr);
 
 } // namespace exercise

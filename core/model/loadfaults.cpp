@@ -13,6 +13,9 @@ std::string_view sentence(Fault fault)
         return "le fichier fait %1 octets, au-delà du maximum de %2";
     case Fault::FileEmpty:
         return "le fichier est vide";
+    case Fault::NotUtf8:
+        return "le fichier n'est pas en UTF-8 : l'octet à la position %1 (en comptant depuis 0) "
+               "n'en est pas";
     case Fault::CannotRead:
         return "impossible de lire %1";
     case Fault::CannotReadBecause:
@@ -102,6 +105,12 @@ std::string_view sentence(Fault fault)
         return "« %1 » n'est pas à côté du fichier d'exercice";
     case Fault::PictureFileTooBig:
         return "« %1 » fait %2 octets, au-delà du maximum de %3";
+    case Fault::OutsideTheFolder:
+        return "« %1 » mène hors du dossier de l'exercice : seul un fichier de ce dossier est lu";
+    case Fault::NotARegularFile:
+        return "« %1 » n'est pas un fichier ordinaire";
+    case Fault::NotAnSvg:
+        return "« %1 » n'est pas une image SVG, comme son nom le dit";
     case Fault::UnknownKind:
         return "« %1 » n'est aucun des genres picture, arrow, line, label, answerBox, button";
     case Fault::NameTaken:

@@ -17,6 +17,7 @@ enum class Fault {
     // The file as a whole, and its JSON.
     FileTooBig,
     FileEmpty,
+    NotUtf8,
     CannotRead,
     CannotReadBecause,
     Unreadable,
@@ -62,6 +63,9 @@ enum class Fault {
     NotThatKindOfPicture,
     NotBesideTheFile,
     PictureFileTooBig,
+    OutsideTheFolder,
+    NotARegularFile,
+    NotAnSvg,
     // The elements.
     UnknownKind,
     NameTaken,

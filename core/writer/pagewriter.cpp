@@ -5,6 +5,9 @@
 #include "writer/html.h"
 #include "writer/pagemarkup.h"
 #include "writer/sha256.h"
+#include "writer/svgsymbol.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -19,12 +22,11 @@ bool is_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// A letter, a digit or "_"; any byte of a character past ASCII counts as one too.
-bool is_word(char c)
+std::string_view without_byte_order_mark(std::string_view text)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
-           || (c >= '0' && c <= '9') || c == '_';
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return text;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -60,31 +62,6 @@ std::string without_comments(std::string_view svg)
     return out;
 }
 
-// Each `before VALUE after` (VALUE: one character or more, none of them `stop`) written as
-// `before PREFIX VALUE after`. With wordStart, `before` must not follow a word character.
-std::string prefixed(std::string_view text, std::string_view before, char stop,
-                     std::string_view prefix, bool wordStart)
-{
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, before.size(), before) == 0
-            && !(wordStart && i > 0 && is_word(text[i - 1]))) {
-            const std::size_t start = i + before.size();
-            const std::size_t end = text.find(stop, start);
-            if (end != std::string_view::npos && end > start) {
-                out += before;
-                out += prefix;
-                out.append(text, start, end - start + 1);
-                i = end + 1;
-                continue;
-            }
-        }
-        out += text[i++];
-    }
-    return out;
-}
-
 // Whitespace between two elements removed, every other run of it one space, none at the ends.
 std::string folded(std::string_view text)
 {
@@ -116,31 +93,36 @@ std::string source_hash(std::string_view text)
            + "'";
 }
 
-// The texts of every <NAME>…</NAME> element written exactly so (no attributes).
-std::vector<std::string_view> element_texts(std::string_view html, std::string_view name)
+// The texts of the template's every <NAME>…</NAME> element written exactly so (no attributes),
+// their placeholders filled in from parts (left as they are without): the inline scripts or
+// styles the page will run, as the writer makes them from its own parts. Nothing else in the
+// page can hold one: every text there is escaped, and the pictures are base64.
+std::vector<std::string> inline_texts(std::string_view pageTemplate, std::string_view name,
+                                      const Parts *parts)
 {
     // Appended, not added up: GCC 12 at -O3 warns falsely (-Wrestrict) on "</" + name.
     std::string open(1, '<');
     open.append(name).push_back('>');
     std::string close("</");
     close.append(name).push_back('>');
-    std::vector<std::string_view> texts;
-    std::size_t at = html.find(open);
+    std::vector<std::string> texts;
+    std::size_t at = pageTemplate.find(open);
     while (at != std::string_view::npos) {
         const std::size_t start = at + open.size();
-        const std::size_t end = html.find(close, start);
+        const std::size_t end = pageTemplate.find(close, start);
         if (end == std::string_view::npos)
             break;
-        texts.push_back(html.substr(start, end - start));
-        at = html.find(open, end + close.size());
+        const std::string_view text = pageTemplate.substr(start, end - start);
+        texts.push_back(parts ? fill(text, *parts).bytes : std::string(text));
+        at = pageTemplate.find(open, end + close.size());
     }
     return texts;
 }
 
-std::string hashes(std::string_view html, std::string_view element)
+std::string hashes(const std::vector<std::string> &texts)
 {
     std::string list;
-    for (const std::string_view text : element_texts(html, element)) {
+    for (const std::string &text : texts) {
         if (!list.empty())
             list += ' ';
         list += source_hash(text);
@@ -200,50 +182,31 @@ std::string script_text(std::string_view text)
     return replaced(text, "</script", "<\\/script");
 }
 
-Written picture_symbol(std::string_view fileName, std::string_view svg)
+std::string svg_text(std::string_view svg)
 {
-    std::string_view name = fileName;
-    if (name.size() >= 4 && name.substr(name.size() - 4) == ".svg")
-        name.remove_suffix(4);
-    const std::string text = without_comments(svg);
-    const std::string_view view = text;
-
-    // The root: the first <svg …> to the last </svg>.
-    std::size_t root = view.find("<svg");
-    while (root != std::string_view::npos && root + 4 < view.size() && is_word(view[root + 4]))
-        root = view.find("<svg", root + 4);
-    const std::size_t attributesEnd =
-        root == std::string_view::npos ? std::string_view::npos : view.find('>', root);
-    const std::size_t bodyEnd = view.rfind("</svg>");
-    if (attributesEnd == std::string_view::npos || bodyEnd == std::string_view::npos
-        || bodyEnd < attributesEnd)
-        return {{}, std::string(fileName) + ": no <svg> element"};
-    const std::string_view attributes = view.substr(root + 4, attributesEnd - root - 4);
-    const std::size_t viewBox = attributes.find("viewBox=\"");
-    const std::size_t viewBoxEnd = viewBox == std::string_view::npos
-                                       ? std::string_view::npos
-                                       : attributes.find('"', viewBox + 9);
-    if (viewBoxEnd == std::string_view::npos)
-        return {{}, std::string(fileName) + ": the <svg> element has no viewBox"};
-
-    const std::string prefix = std::string(name) + "-";
-    std::string body(view.substr(attributesEnd + 1, bodyEnd - attributesEnd - 1));
-    body = prefixed(body, "id=\"", '"', prefix, true);
-    body = prefixed(body, "url(#", ')', prefix, false);
-    body = prefixed(body, "href=\"#", '"', prefix, false);
-    return {"<symbol id=\"picture-" + std::string(name) + "\" viewBox=\""
-                + std::string(attributes.substr(viewBox + 9, viewBoxEnd - viewBox - 9)) + "\">"
-                + folded(body) + "</symbol>",
-            {}};
+    return folded(without_comments(svg));
 }
 
-std::string content_policy(std::string_view html)
+std::string picture_symbol(std::string_view fileName, std::string_view svg)
 {
-    return "default-src 'none'; script-src " + hashes(html, "script")
-           + " 'wasm-unsafe-eval'; style-src "
-           + hashes(html, "style")
-           // Its face, the pictures its file carries, and its empty icon (so that a browser
-           // asks the server for no /favicon.ico) are data: URLs.
+    std::string_view name = fileName;
+    if (name.ends_with(".svg"))
+        name.remove_suffix(4);
+    const std::string text = svg_text(svg);
+    if (std::optional<std::string> drawing = drawing_symbol(name, text))
+        return std::move(*drawing);
+    return "<symbol id=\"picture-" + html_escaped(name)
+           + R"("><image width="100%" height="100%" href="data:image/svg+xml;base64,)"
+           + exercise::to_base64(text) + "\"/></symbol>";
+}
+
+std::string content_policy(const std::vector<std::string> &scripts,
+                           const std::vector<std::string> &styles)
+{
+    return "default-src 'none'; script-src " + hashes(scripts) + " 'wasm-unsafe-eval'; style-src "
+           + hashes(styles)
+           // Its face, its pictures and its empty icon (so that a browser asks the server for no
+           // /favicon.ico) are data: URLs.
            + "; img-src data:; font-src data:; base-uri 'none'; form-action 'none'";
 }
 
@@ -263,10 +226,7 @@ Written write_page(const PageParts &parts)
         const auto file = parts.pictures.find(fileName);
         if (file == parts.pictures.end())
             return {{}, "the picture " + fileName + " is not given"};
-        Written symbol = picture_symbol(fileName, file->second);
-        if (!symbol.ok())
-            return symbol;
-        symbols += symbol.bytes;
+        symbols += picture_symbol(fileName, file->second);
     }
     PageMarkup markup = page_markup(exercise);
 
@@ -275,7 +235,7 @@ Written write_page(const PageParts &parts)
         {"TITLE", html_escaped(trimmed(exercise::utf8(exercise.title)))},
         // What a search engine shows under the title: the instructions, on one line.
         {"DESCRIPTION", replaced(markup.instructionsText, "\n", " ")},
-        {"EXERCISE", exercise_block(trimmed(parts.exercise))},
+        {"EXERCISE", exercise_block(trimmed(without_byte_order_mark(parts.exercise)))},
         {"STYLE", std::string(trimmed(parts.style))},
         // In base64, as the style sheet's data: URL: the face is there for the first layout.
         {"FONT", std::string(trimmed(parts.font))},
@@ -291,16 +251,18 @@ Written write_page(const PageParts &parts)
         {"SCRIPT", std::string(trimmed(parts.script))},
         {"CSP", {}},
     };
-    // The policy names the hashes of the page's scripts and styles: its placeholder must sit
-    // outside all of them, so that filling it in leaves the hashed texts alone.
-    Written withoutPolicy = fill(parts.pageTemplate, filled);
-    if (!withoutPolicy.ok())
-        return withoutPolicy;
-    const std::string policy = content_policy(withoutPolicy.bytes);
-    filled["CSP"] = policy;
+    // The policy names the hashes of the scripts and styles the template holds, as the parts
+    // fill them: its placeholder must sit outside all of them.
+    for (const std::string_view element : {"script", "style"})
+        for (const std::string &text : inline_texts(parts.pageTemplate, element, nullptr))
+            if (text.find("@CSP@") != std::string::npos)
+                return {{}, "the policy's placeholder is inside a script or a style"};
+    const std::vector<std::string> scripts = inline_texts(parts.pageTemplate, "script", &filled);
+    const std::vector<std::string> styles = inline_texts(parts.pageTemplate, "style", &filled);
+    filled["CSP"] = content_policy(scripts, styles);
     Written page = fill(parts.pageTemplate, filled);
-    if (content_policy(page.bytes) != policy)
-        return {{}, "the policy's placeholder is inside a script or a style"};
+    if (!page.ok())
+        return page;
     if (page.bytes.size() > PageLimit)
         return {{},
                 "the page would be " + std::to_string(page.bytes.size()) + " bytes, over the "

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace writer {
 
@@ -26,8 +27,8 @@ struct PageParts {
     // The exercise file's text: the page is written only from a file the exercise loader
     // accepts, and its core then reads it unchecked.
     std::string_view exercise;
-    // The SVG pictures the exercise lists, by file name, but for those the file carries itself
-    // (pictureFiles).
+    // The SVG pictures the exercise lists, their bytes by file name, but for those the file
+    // carries itself (pictureFiles).
     std::map<std::string, std::string, std::less<>> pictures;
 };
 
@@ -37,8 +38,9 @@ inline constexpr std::size_t PageLimit = std::size_t{20} * 1024 * 1024;
 
 // The page: the template with its parts in place, the exercise's title as the page's, its
 // window's elements and instructions as markup (pagemarkup.h), the pictures beside the file as
-// <symbol>s, and a Content-Security-Policy that allows exactly the page's inline scripts and
-// styles, by their hashes, and forbids every connection.
+// <symbol>s of images, and a Content-Security-Policy that allows exactly the inline scripts and
+// styles of the template, by the hashes of their texts as the parts fill them in, and forbids
+// every connection.
 Written write_page(const PageParts &parts);
 
 // The steps of write_page, each on its own.
@@ -58,14 +60,19 @@ std::string exercise_block(std::string_view fileText);
 // A script's text with nothing in it that closes its element early: "</script" as "<\/script".
 std::string script_text(std::string_view text);
 
-// One picture (an SVG file's text, named NAME.svg) as <symbol id="picture-NAME">, with its
-// viewBox, its ids prefixed with "NAME-" (and the references to them: url(#…), href="#…"), so
-// that the pictures can share the page, and its whitespace between elements removed and
-// elsewhere folded into one space. Comments and the XML declaration go.
-Written picture_symbol(std::string_view fileName, std::string_view svg);
+// An SVG file's text as a page carries it, lighter and drawn the same: its comments and its XML
+// declaration taken out, the whitespace between its elements removed and elsewhere folded into
+// one space.
+std::string svg_text(std::string_view svg);
 
-// The policy that allows exactly the inline <script> and <style> elements of the page, by the
-// SHA-256 hashes of their texts.
-std::string content_policy(std::string_view html);
+// One picture (an SVG file's bytes, named NAME.svg) as <symbol id="picture-NAME">: an image of
+// its svg_text, filling the symbol's viewport. Shown as an image, an SVG runs no script, loads
+// nothing and styles nothing outside itself, whatever it holds.
+std::string picture_symbol(std::string_view fileName, std::string_view svg);
+
+// The policy that allows exactly these inline scripts and styles, by the SHA-256 hashes of their
+// texts, and forbids every connection.
+std::string content_policy(const std::vector<std::string> &scripts,
+                           const std::vector<std::string> &styles);
 
 } // namespace writer

@@ -34,6 +34,13 @@ export default [
       globals: { ...globals["shared-node-browser"], Module: "writable", HEAPU8: "readonly",
         HEAPU16: "readonly" } },
   },
+  // The build's own function, appended after tools-api.js, whose helpers it uses.
+  {
+    files: ["web/tools-file-api.js"],
+    languageOptions: { sourceType: "script",
+      globals: { ...globals["shared-node-browser"], Module: "writable", toolsWithBytes: "readonly",
+        toolsResult: "readonly", toolsGive: "readonly" } },
+  },
   // The editor's modules, which build-editor.mjs puts after the tools module's script.
   {
     files: ["web/editor/*.js"],

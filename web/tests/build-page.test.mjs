@@ -2,19 +2,22 @@
 // page calls them, and through web/build-page.mjs, as scripts/web.sh runs it: every part goes in
 // as written, the policy's hashes are those of the page's own scripts and styles, the exercise
 // file goes in whole, the heart's page keeps to its budget, and a faulty file or an oversized
-// page writes nothing at all.
-// Usage: node build-page.test.mjs TOOLS_JS CORE_JS (the real modules)
+// page writes nothing at all. A hostile exercise folder: pictures that are markup, links out of
+// the folder, a file nested deep, odd encodings.
+// Usage: node build-page.test.mjs TOOLS_JS CORE_JS FILE_TOOLS_JS (the real modules)
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import {
+  mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync,
+} from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const [toolsPath, corePath] = process.argv.slice(2).map((path) => resolve(path));
+const [toolsPath, corePath, fileToolsPath] = process.argv.slice(2).map((path) => resolve(path));
 const web = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const buildPage = join(web, "build-page.mjs");
 const heartFolder = join(web, "..", "exercises", "coeur");
@@ -71,7 +74,7 @@ function build(exercise, folder, core = STAND_IN_CORE) {
     writeFileSync(corePathHere, core);
   const page = join(folder, "page.html");
   const zip = join(folder, "page.zip");
-  const run = spawnSync("node", [buildPage, toolsPath, corePathHere, exercise, page, zip],
+  const run = spawnSync("node", [buildPage, fileToolsPath, corePathHere, exercise, page, zip],
     { encoding: "utf8" });
   return { run, page, zip };
 }
@@ -109,6 +112,23 @@ describe("writePage", () => {
     const some = Object.fromEntries(given.map((picture) => [picture, pictures[picture]]));
     assert.throws(() => tools.writePage({ ...parts, pictures: some }),
       new RegExp(`the picture ${missing.replace(".", "\\.")} is not given`));
+  });
+});
+
+// The editor's module reads a file's bytes as the build's does: a byte order mark is taken, a
+// byte that is not UTF-8 is named by its offset.
+describe("check", () => {
+  const heartBytes = readFileSync(heart);
+  it("takes a file that starts with a byte order mark", () => {
+    assert.deepEqual(tools.check(Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]), heartBytes])),
+      []);
+  });
+  it("refuses a byte that is not UTF-8, by its offset", () => {
+    const at = heartBytes.indexOf("é");
+    const latin1 = Buffer.concat([heartBytes.subarray(0, at), Buffer.from([0xE9]),
+      heartBytes.subarray(at + 2)]);
+    assert.deepEqual(tools.check(new Uint8Array(latin1)), ["le fichier n'est pas en UTF-8 : " +
+      `l'octet à la position ${at} (en comptant depuis 0) n'en est pas`]);
   });
 });
 
@@ -161,6 +181,7 @@ describe("build-page.mjs", () => {
       // The loader checks the file at build time; the page carries the core alone.
       assert.ok(!html.includes("createExerciseTools"));
       assertPolicyNamesEveryScriptAndStyle(html);
+      // The heart's pictures are drawings, which the page draws as its own markup.
       assert.match(html, /<symbol id="picture-heart" viewBox="[^"]+">/);
       assert.equal(readdirSync(folder).filter((file) => file.startsWith(".")).length, 0);
     }));
@@ -242,5 +263,135 @@ describe("build-page.mjs", () => {
     assert.equal(run.status, 0, run.stderr);
     const size = readFileSync(page).length;
     assert.ok(size <= HEART_BUDGET, `the heart's page weighs ${size} bytes`);
+  }));
+
+  // What a picture or a text of a colleague's folder may hold.
+  const SCRIPT = '<script>document.title="PWNED"</script>';
+  const HOSTILE_SVG = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">' +
+    `${SCRIPT}<style>textarea{display:none}</style>` +
+    '<foreignObject><meta http-equiv="refresh" content="0;url=http://127.0.0.1:9/"/>' +
+    '</foreignObject><a href="http://127.0.0.1:9/"><rect width="10" height="10"/></a></svg>';
+  const sha256 = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
+  const ourSource = (path) => readFileSync(join(web, path), "utf8").trim();
+
+  it("keeps a script in every text and picture out of the page's markup and policy", () =>
+    inFolder((folder) => {
+      const exercise = heartCopy(folder, (file) => {
+        file.title = SCRIPT;
+        file.instructions.title = SCRIPT;
+        file.instructions.lines = [SCRIPT, SCRIPT];
+        file.font.family = "DejaVu Sans Condensed";
+        for (const element of file.elements) {
+          if (element.text !== undefined)
+            element.text = SCRIPT;
+          if (element.spokenName !== undefined)
+            element.spokenName = SCRIPT;
+        }
+        file.boxes[0].full = [SCRIPT];
+        for (const arrow of file.arrows)
+          arrow.directions.forEach((direction) => { direction.description = SCRIPT; });
+        file.marking.pointsCaption = `{points}${SCRIPT}`;
+        file.marking.markCaption = `{mark}${SCRIPT}`;
+        // And one picture carried in the file.
+        file.pictures.push("carried.svg");
+        file.pictureFiles = { "carried.svg": Buffer.from(HOSTILE_SVG).toString("base64") };
+        file.elements[0].picture = "carried.svg";
+      });
+      for (const picture of JSON.parse(readFileSync(heart, "utf8")).pictures)
+        writeFileSync(join(folder, picture), HOSTILE_SVG);
+      const { run, page } = build(exercise, folder);
+      assert.equal(run.status, 0, run.stderr);
+      const html = readFileSync(page, "utf8");
+      // Each picture an image of its own text, which nothing of it can leave.
+      assert.equal(html.match(new RegExp('<symbol id="picture-[a-z0-9]+"><image width="100%" ' +
+        'height="100%" href="data:image/svg\\+xml;base64,[A-Za-z0-9+/=]+"/></symbol>', "g"))
+        .length, 7);
+      // The template's scripts (ours and the data block), styles and metas; nothing of theirs.
+      const template = readFileSync(join(web, "page", "index.html"), "utf8");
+      for (const element of [/<script/g, /<style/g, /<meta/g])
+        assert.equal(html.match(element).length, template.match(element).length, element);
+      for (const markup of ["<a ", "<foreignObject", "<script>document", "http://127.0.0.1:9/"])
+        assert.ok(!html.includes(markup), markup);
+      // The policy from our parts alone: the platform hooks, the page's script, the core; the
+      // style sheet and the layout, which holds no markup.
+      const policy = policyOf(html);
+      assert.deepEqual(sources(policy, "script-src"), [ourSource("page/scorm.js"),
+        ourSource("page/exercise.js"), STAND_IN_CORE].map(sha256));
+      const styles = sources(policy, "style-src");
+      assert.equal(styles.length, 2);
+      assert.equal(styles[0], sha256(ourSource("page/style.css")));
+      const layout = html.match(/<style>(@font-face.*?)<\/style>/s)[1];
+      assert.ok(!layout.includes("<"));
+      assert.equal(styles[1], sha256(layout));
+    }));
+
+  // A link out of the folder, to a colleague's secret or to a file of the machine.
+  for (const [what, target] of [["out of the folder", "../ailleurs/secret.svg"],
+    ["to a file of the machine", "/etc/passwd"]]) {
+    it(`refuses a picture that links ${what}, and removes the last page and package`, () =>
+      inFolder((folder) => {
+        const exerciseFolder = join(folder, "exercice");
+        mkdirSync(exerciseFolder);
+        mkdirSync(join(folder, "ailleurs"));
+        writeFileSync(join(folder, "ailleurs", "secret.svg"), "<svg>secret</svg>");
+        const exercise = heartCopy(exerciseFolder);
+        rmSync(join(exerciseFolder, "heart.svg"));
+        symlinkSync(target, join(exerciseFolder, "heart.svg"));
+        writeFileSync(join(folder, "page.html"), "the last page");
+        writeFileSync(join(folder, "page.zip"), "the last package");
+        const { run } = build(exercise, folder);
+        assert.notEqual(run.status, 0);
+        assert.equal(run.stderr, `${exercise}: pictures[0] : « heart.svg » mène hors du dossier ` +
+          "de l'exercice : seul un fichier de ce dossier est lu\n" +
+          "build-page.mjs: a faulty exercise file; no page written\n");
+        assert.ok(!readdirSync(folder).some((file) => file.startsWith("page.")));
+      }));
+  }
+
+  // Each with the loader's message alone, and no page: nested deeper than any exercise (which
+  // once stopped the build's configuration itself), a byte that is not UTF-8.
+  const deep = (levels) => `{"title": ${"[".repeat(levels)}${"]".repeat(levels)}}`;
+  for (const [what, bytes, fault] of [
+    ["a file nested 1,100 levels deep", Buffer.from(deep(1100)),
+      "title[0][0][0][0][0][0][0][0][0][0][0][0][0][0] : plus de 16 niveaux de listes et " +
+      "d'objets imbriqués"],
+    ["a file that is not UTF-8", Buffer.from('{"title": "L\xE9gender"}', "latin1"),
+      "le fichier n'est pas en UTF-8 : l'octet à la position 12 (en comptant depuis 0) n'en est " +
+      "pas"],
+  ]) {
+    it(`refuses ${what} with the loader's message`, () => inFolder((folder) => {
+      const exercise = join(folder, "faulty.json");
+      writeFileSync(exercise, bytes);
+      const { run } = build(exercise, folder);
+      assert.notEqual(run.status, 0);
+      assert.equal(run.stderr, `${exercise}: ${fault}\n` +
+        "build-page.mjs: a faulty exercise file; no page written\n");
+      assert.ok(!readdirSync(folder).some((file) => file.startsWith("page.")));
+    }));
+  }
+
+  it("takes a file that starts with a byte order mark as without it", () => inFolder((folder) => {
+    const exercise = heartCopy(folder);
+    const withoutMark = readFileSync(exercise);
+    writeFileSync(exercise, Buffer.concat([Buffer.from([0xEF, 0xBB, 0xBF]), withoutMark]));
+    const { run, page } = build(exercise, folder);
+    assert.equal(run.status, 0, run.stderr);
+    const html = readFileSync(page, "utf8");
+    const block = html.match(/<script type="application\/json" id="exercise">(.*?)<\/script>/s)[1];
+    assert.deepEqual(JSON.parse(block), JSON.parse(withoutMark.toString("utf8")));
+    assert.ok(html.includes("<title>Légender un schéma</title>"));
+  }));
+
+  it("lists the files it read for the build", () => inFolder((folder) => {
+    const exercise = heartCopy(folder, () => {}, "mon coeur.json");
+    const page = join(folder, "page.html");
+    const depfile = join(folder, "page.d");
+    const run = spawnSync("node", [buildPage, fileToolsPath, corePath, exercise, page,
+      join(folder, "page.zip"), depfile], { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    const escaped = (path) => path.replaceAll(" ", "\\ ");
+    const pictures = JSON.parse(readFileSync(heart, "utf8")).pictures.sort();
+    assert.equal(readFileSync(depfile, "utf8"), `${escaped(page)}: ${
+      [exercise, ...pictures.map((name) => join(folder, name))].map(escaped).join(" ")}\n`);
   }));
 });

@@ -286,7 +286,8 @@ describe(`${engine}: the teacher's editor`, () => {
       const pupilPath = join(work, "eleve.html");
       const packagePath = join(work, "eleve-scorm12.zip");
       execFileSync(process.execPath, [new URL("../build-page.mjs", import.meta.url).pathname,
-        resolve(toolsPath), join(dirname(resolve(toolsPath)), "exercise-core.js"), savedPath,
+        join(dirname(resolve(toolsPath)), "exercise-file-tools.js"),
+        join(dirname(resolve(toolsPath)), "exercise-core.js"), savedPath,
         pupilPath, packagePath]);
       assert.ok(editorPage.equals(readFileSync(pupilPath)), "the page differs from the build's");
       assert.ok(editorPackage.equals(readFileSync(packagePath)),

@@ -14,8 +14,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::json;
@@ -133,6 +138,8 @@ private slots:
     void faultyText();
     void filesBesideIt_data();
     void filesBesideIt();
+    void picturesStayInTheFolder_data();
+    void picturesStayInTheFolder();
     void carriedPictures_data();
     void carriedPictures();
     void carriedPictureIsNotLookedForBesideIt();
@@ -520,11 +527,30 @@ void TestExerciseLoader::faultyText_data()
         << QByteArray("{\n  \"format\": 1,\n}")
         << QStringList{u"le texte n'est pas du JSON correct à la ligne 3, colonne 1 (syntax error "
                        u"while parsing object key - unexpected '}'; expected string literal)"_s};
-    QTest::newRow("a text that is not UTF-8")
-        << QByteArray("{\"title\": \"caf\xE9\"}")
-        << QStringList{u"le texte n'est pas du JSON correct à la ligne 1, colonne 16 (syntax error "
-                       u"while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
-                       u"'\"caf\uFFFD\"')"_s};
+    // Each by the offset of its first bad byte, in a text or between values.
+    const auto notUtf8 = [](int offset) {
+        return QStringList{u"le fichier n'est pas en UTF-8 : l'octet à la position %1 (en comptant "
+                           u"depuis 0) n'en est pas"_s.arg(offset)};
+    };
+    QTest::newRow("a Latin-1 letter") << QByteArray("{\"title\": \"caf\xE9\"}") << notUtf8(14);
+    QTest::newRow("a byte past a value") << QByteArray("{}\xFF") << notUtf8(2);
+    QTest::newRow("an overlong slash") << QByteArray("{\"a\xC0\xAF\": 1}") << notUtf8(3);
+    QTest::newRow("an overlong of three bytes")
+        << QByteArray("{\"\xE0\x80\xAF\": 1}") << notUtf8(2);
+    QTest::newRow("a surrogate") << QByteArray("{\"\xED\xA0\x80\": 1}") << notUtf8(2);
+    QTest::newRow("past U+10FFFF") << QByteArray("{\"\xF4\x90\x80\x80\": 1}") << notUtf8(2);
+    QTest::newRow("a sequence cut short at the end") << QByteArray("{}\xE2\x82") << notUtf8(2);
+    QTest::newRow("a continuation byte alone") << QByteArray("{\"\x80\"}") << notUtf8(2);
+    // A byte order mark is UTF-8: the file reads as without it.
+    QTest::newRow("a byte order mark")
+        << QByteArray::fromStdString("\xEF\xBB\xBF" + small_exercise_text()) << QStringList{};
+    QTest::newRow("a byte order mark alone")
+        << QByteArray("\xEF\xBB\xBF")
+        << QStringList{u"le texte n'est pas du JSON correct à la "
+                       u"ligne 1, colonne 4 (syntax error "
+                       u"while parsing value - unexpected end "
+                       u"of input; expected '[', '{', or a "
+                       u"literal)"_s};
     QTest::newRow("a field given twice") << QByteArray(R"({"format": 1, "format": 1})")
                                          << QStringList{u"« format » est donné deux fois"_s};
     QTest::newRow("a nested field given twice")
@@ -591,6 +617,110 @@ void TestExerciseLoader::filesBesideIt()
         exercise::load_exercise_file(folder.filePath(u"fleur.json"_s).toStdString());
     QCOMPARE(error_texts(loaded), errors);
     QCOMPARE(bool(loaded.exercise), errors.isEmpty());
+}
+
+// How fleur.svg lies beside the exercise file, in a folder that also holds dessins/ and sits
+// beside a folder ailleurs/ with a secret.svg of its own.
+enum class Beside {
+    File,
+    LinkInside,
+    LinkOutside,
+    LinkToSystem,
+    DanglingLink,
+    Folder,
+    Pipe,
+    LinkToFolder,
+    NotSvg
+};
+Q_DECLARE_METATYPE(Beside)
+
+void TestExerciseLoader::picturesStayInTheFolder_data()
+{
+    QTest::addColumn<Beside>("beside");
+    QTest::addColumn<QString>("error");
+    const QString outside =
+        u"pictures[0] : « fleur.svg » mène hors du dossier de l'exercice : seul "
+        u"un fichier de ce dossier est lu"_s;
+    const QString notAFile = u"pictures[0] : « fleur.svg » n'est pas un fichier ordinaire"_s;
+    QTest::newRow("a file") << Beside::File << QString();
+    QTest::newRow("a link to a file of the folder") << Beside::LinkInside << QString();
+    QTest::newRow("a link out of the folder") << Beside::LinkOutside << outside;
+    QTest::newRow("a link to a file elsewhere on the machine") << Beside::LinkToSystem << outside;
+    QTest::newRow("a link to nothing")
+        << Beside::DanglingLink
+        << u"pictures[0] : « fleur.svg » n'est pas à côté du fichier d'exercice"_s;
+    QTest::newRow("a folder") << Beside::Folder << notAFile;
+#ifndef _WIN32
+    QTest::newRow("a named pipe, which would never end") << Beside::Pipe << notAFile;
+#endif
+    QTest::newRow("a link to the folder itself") << Beside::LinkToFolder << notAFile;
+    QTest::newRow("not an SVG")
+        << Beside::NotSvg
+        << u"pictures[0] : « fleur.svg » n'est pas une image SVG, comme son nom le dit"_s;
+}
+
+void TestExerciseLoader::picturesStayInTheFolder()
+{
+    QFETCH(Beside, beside);
+    QFETCH(QString, error);
+    namespace fs = std::filesystem;
+
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    const fs::path folder = fs::path(top.path().toStdString()) / "exercice";
+    fs::create_directories(folder / "dessins");
+    fs::create_directories(fs::path(top.path().toStdString()) / "ailleurs");
+    QVERIFY(write_file(top.filePath(u"exercice/fleur.json"_s),
+                       QByteArray::fromStdString(small_exercise_text())));
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    for (const char *const name : {"haut.svg", "bas.svg", "droite.svg", "dessins/fleur.svg"})
+        QVERIFY(write_file(QString::fromStdString((folder / name).string()), svg));
+    QVERIFY(write_file(top.filePath(u"ailleurs/secret.svg"_s), "<svg>secret</svg>"));
+
+    const fs::path picture = folder / "fleur.svg";
+    std::error_code failure;
+    switch (beside) {
+    case Beside::File:
+        QVERIFY(write_file(QString::fromStdString(picture.string()), svg));
+        break;
+    case Beside::LinkInside:
+        fs::create_symlink("dessins/fleur.svg", picture, failure);
+        break;
+    case Beside::LinkOutside:
+        fs::create_symlink("../ailleurs/secret.svg", picture, failure);
+        break;
+    case Beside::LinkToSystem:
+        fs::create_symlink(EXERCISE_SEEDS_DIR "/small.json", picture, failure);
+        break;
+    case Beside::DanglingLink:
+        fs::create_symlink("dessins/nulle-part.svg", picture, failure);
+        break;
+    case Beside::Folder:
+        fs::create_directory(picture);
+        break;
+    case Beside::Pipe:
+#ifndef _WIN32
+        QCOMPARE(mkfifo(picture.c_str(), 0600), 0);
+#endif
+        break;
+    case Beside::LinkToFolder:
+        fs::create_directory_symlink(".", picture, failure);
+        break;
+    case Beside::NotSvg:
+        QVERIFY(write_file(QString::fromStdString(picture.string()), "\x89PNG\r\n\x1A\n"));
+        break;
+    }
+    if (failure)
+        QSKIP("no symbolic links here");
+
+    const exercise::Loaded loaded = exercise::load_exercise_file(folder / "fleur.json");
+    QCOMPARE(error_texts(loaded), error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(bool(loaded.exercise), error.isEmpty());
+    if (!loaded.exercise)
+        return;
+    // Every picture beside the file, read: the one shown is the link's target.
+    QCOMPARE(loaded.exercise->besidePictures.size(), std::size_t(4));
+    QCOMPARE(QByteArray::fromStdString(loaded.exercise->besidePictures.at(u"fleur.svg")), svg);
 }
 
 namespace {

@@ -32,10 +32,13 @@ private slots:
     void escaped();
     void fill_data();
     void fill();
+    void svgText_data();
+    void svgText();
     void pictureSymbol_data();
     void pictureSymbol();
     void contentPolicy();
     void page();
+    void hostileExercise();
     void markup();
     void carriedPictures();
     void pageRefused_data();
@@ -285,60 +288,139 @@ void TestPageWriter::fill()
     QCOMPARE(qb(written.error), error);
 }
 
+void TestPageWriter::svgText_data()
+{
+    QTest::addColumn<QByteArray>("svg");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("declaration, comments and whitespace go")
+        << "<?xml version=\"1.0\"?>\n<!-- drawn\nby us -->\n<svg "
+           "xmlns=\"http://www.w3.org/2000/svg\""
+           " viewBox=\"0 0 10 20\">\n  <path d=\"M0 0\n L10 20\"/><!-- <rect/> -->\n</svg>\n"_ba
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 20\"><path d=\"M0 0 L10 "
+           "20\"/></svg>"_ba;
+    QTest::newRow("text keeps one space between words")
+        << "<svg viewBox=\"0 0 1 1\">\n <text>  deux\t mots </text>\n</svg>"_ba
+        << R"x(<svg viewBox="0 0 1 1"><text> deux mots </text></svg>)x"_ba;
+    QTest::newRow("a no-break space stays") << "<svg><text>3\u00a0cm</text></svg>"_ba
+                                            << "<svg><text>3\u00a0cm</text></svg>"_ba;
+    QTest::newRow("a comment never closed stays") << "<svg><!-- </svg>"_ba
+                                                  << "<svg><!-- </svg>"_ba;
+    QTest::newRow("not markup at all") << "\x89PNG\r\n"_ba
+                                       << "\x89PNG"_ba;
+}
+
+void TestPageWriter::svgText()
+{
+    QFETCH(QByteArray, svg);
+    QFETCH(QByteArray, text);
+    QCOMPARE(qb(writer::svg_text(sv(svg))), text);
+}
+
+// A drawing is markup of the page, its ids its own; anything more is an image of its text.
 void TestPageWriter::pictureSymbol_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("svg");
-    QTest::addColumn<QByteArray>("symbol");
-    QTest::newRow("declaration, comments and whitespace go")
+    QTest::addColumn<QByteArray>("drawing"); // empty: an image
+    QTest::newRow("a drawing, its ids and every reference to them prefixed")
         << "up.svg"_ba
-        << "<?xml version=\"1.0\"?>\n<!-- drawn\nby us -->\n<svg "
-           R"x(xmlns="http://www.w3.org/2000/svg")x"
-           " viewBox=\"0 0 10 20\">\n  <path d=\"M0 0\n L10 20\"/><!-- <rect/> -->\n</svg>\n"_ba
-        << R"x(<symbol id="picture-up" viewBox="0 0 10 20"><path d="M0 0 L10 20"/></symbol>)x"_ba;
-    QTest::newRow("ids and every reference to them prefixed")
-        << "heart.svg"_ba
-        << R"x(<svg viewBox="0 0 1 1"><defs><linearGradient id="g"/><path id="p"/></defs>)x"
-           R"x(<rect fill="url(#g)" grid="no"/><use href="#p"/><use xlink:href="#p"/></svg>)x"_ba
-        << R"x(<symbol id="picture-heart" viewBox="0 0 1 1"><defs><linearGradient id="heart-g"/>)x"
-           R"x(<path id="heart-p"/></defs><rect fill="url(#heart-g)" grid="no"/>)x"
-           R"x(<use href="#heart-p"/><use xlink:href="#heart-p"/></symbol>)x"_ba;
-    QTest::newRow("text keeps one space between words")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" viewBox=\"0 0 10 20\">"
+           "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" "
+           "stop-color=\"rgb(1,2,3)\"/></linearGradient></defs><g transform=\"rotate(9)\">"
+           "<path id=\"p\" d=\"M0 0\" fill=\"url(#g)\"/><use href=\"#p\"/></g></svg>"_ba
+        << "<symbol id=\"picture-up\" viewBox=\"0 0 10 20\"><defs><linearGradient id=\"up-g\" "
+           "gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" stop-color=\"rgb(1,2,3)\"/>"
+           "</linearGradient></defs><g transform=\"rotate(9)\"><path id=\"up-p\" d=\"M0 0\" "
+           "fill=\"url(#up-g)\"/><use href=\"#up-p\"/></g></symbol>"_ba;
+    QTest::newRow("text, its references kept")
         << "t.svg"_ba
-        << "<svg viewBox=\"0 0 1 1\">\n <text>  deux\t mots </text>\n</svg>"_ba
-        << R"x(<symbol id="picture-t" viewBox="0 0 1 1"><text> deux mots </text></symbol>)x"_ba;
-    QTest::newRow("a no-break space stays")
-        << "t.svg"_ba
-        << "<svg viewBox=\"0 0 1 1\"><text>3\u00a0cm</text></svg>"_ba
-        << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text>3\u00a0cm</text></symbol>"_ba;
-    QTest::newRow("an inner svg stays whole")
-        << "n.svg"_ba
-        << R"x(<svg viewBox="0 0 2 2"><svg viewBox="0 0 1 1"><rect/></svg></svg>)x"_ba
-        << R"x(<symbol id="picture-n" viewBox="0 0 2 2"><svg viewBox="0 0 1 1"><rect/></svg>)x"
+        << R"x(<svg viewBox="0 0 1 1"><text x="0">a &amp; &#233;</text></svg>)x"_ba
+        << "<symbol id=\"picture-t\" viewBox=\"0 0 1 1\"><text x=\"0\">a &amp; &#233;</text>"
            "</symbol>"_ba;
-    QTest::newRow("no svg element") << "x.svg"_ba
-                                    << "<html></html>"_ba << QByteArray();
-    QTest::newRow("no viewBox") << "x.svg"_ba
-                                << R"x(<svg width="2"><rect/></svg>)x"_ba << QByteArray();
+    const auto image = [](const char *svg) { return QByteArray(svg); };
+    QTest::newRow("a script") << "x.svg"_ba
+                              << image("<svg viewBox=\"0 0 1 1\"><script>alert(1)</script></svg>")
+                              << QByteArray();
+    QTest::newRow("a style") << "x.svg"_ba
+                             << image("<svg viewBox=\"0 0 1 1\"><style>*{}</style></svg>")
+                             << QByteArray();
+    QTest::newRow("a link") << "x.svg"_ba
+                            << image("<svg viewBox=\"0 0 1 1\"><a href=\"http://x/\"><rect/></a>"
+                                     "</svg>")
+                            << QByteArray();
+    QTest::newRow("an image") << "x.svg"_ba
+                              << image(
+                                     R"x(<svg viewBox="0 0 1 1"><image href="http://x/"/></svg>)x")
+                              << QByteArray();
+    QTest::newRow("foreign content")
+        << "x.svg"_ba
+        << image("<svg viewBox=\"0 0 1 1\"><foreignObject><meta http-equiv=\"refresh\"/>"
+                 "</foreignObject></svg>")
+        << QByteArray();
+    QTest::newRow("an event handler")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect onclick=\"alert(1)\"/></svg>")
+        << QByteArray();
+    QTest::newRow("a style attribute")
+        << "x.svg"_ba << image(R"x(<svg viewBox="0 0 1 1"><rect style="fill:red"/></svg>)x")
+        << QByteArray();
+    QTest::newRow("a use of another file")
+        << "x.svg"_ba << image(R"x(<svg viewBox="0 0 1 1"><use href="other.svg#a"/></svg>)x")
+        << QByteArray();
+    QTest::newRow("a paint from elsewhere")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect fill=\"url(http://x/#a)\"/></svg>")
+        << QByteArray();
+    QTest::newRow("a function where none belongs")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><rect width=\"calc(1px)\"/></svg>")
+        << QByteArray();
+    QTest::newRow("an unknown entity")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><text>&xxe;</text></svg>") << QByteArray();
+    QTest::newRow("a CDATA section")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><text><![CDATA[a]]></text></svg>")
+        << QByteArray();
+    QTest::newRow("text outside a text element")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><g>hello</g></svg>") << QByteArray();
+    QTest::newRow("an element never closed")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"><g></svg>") << QByteArray();
+    QTest::newRow("markup after the drawing")
+        << "x.svg"_ba << image("<svg viewBox=\"0 0 1 1\"></svg><script>alert(1)</script>")
+        << QByteArray();
+    QTest::newRow("an svg inside") << "x.svg"_ba
+                                   << image("<svg viewBox=\"0 0 1 1\"><svg viewBox=\"0 0 1 1\"/>"
+                                            "</svg>")
+                                   << QByteArray();
+    QTest::newRow("no viewBox") << "x.svg"_ba << image("<svg><rect/></svg>") << QByteArray();
+    QTest::newRow("an id that is not a plain name")
+        << "x.svg"_ba << image(R"x(<svg viewBox="0 0 1 1"><rect id="a&quot;b"/></svg>)x")
+        << QByteArray();
+    QTest::newRow("a name that is not plain, escaped")
+        << R"x(a"<b>.svg)x"_ba << image(R"x(<svg viewBox="0 0 1 1"/>)x") << QByteArray();
+    QTest::newRow("not markup at all") << "x.svg"_ba << image("\x89PNG\r\n") << QByteArray();
 }
 
 void TestPageWriter::pictureSymbol()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, svg);
-    QFETCH(QByteArray, symbol);
-    const writer::Written written = writer::picture_symbol(sv(name), sv(svg));
-    QCOMPARE(qb(written.bytes), symbol);
-    QCOMPARE(written.ok(), !symbol.isEmpty());
-    if (!written.ok())
-        QVERIFY2(written.error.starts_with(sv(name)), written.error.c_str());
+    QFETCH(QByteArray, drawing);
+    const QByteArray symbol = qb(writer::picture_symbol(sv(name), sv(svg)));
+    if (!drawing.isEmpty()) {
+        QCOMPARE(symbol, drawing);
+        return;
+    }
+    // The image's data: URL holds the picture's text in base64, decoded apart.
+    QByteArray stem = name.chopped(4);
+    stem.replace("\"", "&quot;").replace("<", "&lt;").replace(">", "&gt;");
+    const QByteArray image = "<symbol id=\"picture-" + stem
+                             + "\"><image width=\"100%\" height=\"100%\" "
+                               "href=\"data:image/svg+xml;base64,"
+                             + qb(writer::svg_text(sv(svg))).toBase64() + "\"/></symbol>";
+    QCOMPARE(symbol, image);
 }
 
 void TestPageWriter::contentPolicy()
 {
     // The hashes of "a" and "b" (sha256, in base64), computed apart.
-    QCOMPARE(qb(writer::content_policy(R"x(<script>a</script><script type="x">no</script>)x"
-                                       "<style>b</style><script>b</script>")),
+    QCOMPARE(qb(writer::content_policy({"a", "b"}, {"b"})),
              "default-src 'none'; script-src 'sha256-ypeBEsobvcr6wjGzmiPcTaeG7/gUfE5yuYB3ha/uSLs=' "
              "'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0=' 'wasm-unsafe-eval'; "
              "style-src 'sha256-PiPoFgA5WUoziU9lZOGxNIu9egCI1CxKy3PurtWcAJ0='; img-src data:; "
@@ -363,14 +445,69 @@ void TestPageWriter::page()
     // The instructions' lines, escaped, as one line.
     QVERIFY(page.contains(R"(<meta name="description" content="Un &amp; deux trois">)"));
     QVERIFY(page.contains(R"(id="exercise">{"format": 1, "title": "\u003cA & 'B'>")"));
-    QVERIFY(page.contains(
-        R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g id="a-x"/></symbol></svg>)"));
+    const QByteArray symbol =
+        R"x(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g id="a-x"/></symbol></svg>)x";
+    QVERIFY(page.contains(symbol));
     QVERIFY(page.endsWith(R"(<script>f("<\/script>");</script>)"));
     QVERIFY(!page.contains("unlisted"));
-    QVERIFY(page.startsWith(
-        R"x(<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src )x"
-        "'sha256-"));
-    QCOMPARE(qb(writer::content_policy(written.bytes)), page.mid(52, page.indexOf('"', 52) - 52));
+    const QByteArray start = "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
+                             "'none'; script-src 'sha256-";
+    QVERIFY(page.startsWith(start));
+    // The template's one script and one style, as the parts fill them.
+    const std::string script = R"x(f("<\/script>");)x";
+    const QByteArray policy = qb(writer::content_policy({script}, {"p{}"}));
+    QCOMPARE(page.mid(52, page.indexOf('"', 52) - 52), policy);
+}
+
+// A script in every text of the file and in every picture: the page holds no element of theirs,
+// and its policy lists exactly the hashes of the writer's own scripts and styles.
+void TestPageWriter::hostileExercise()
+{
+    const QByteArray script = "<script>alert(1)</script>"_ba;
+    QByteArray exercise = exerciseText(R"("<script>alert(1)</script>")", R"(["a.svg", "c.svg"])",
+                                       R"({"c.svg": "@C"})");
+    for (const QByteArray &text :
+         {"Consignes <1>"_ba, "Un & deux"_ba, "trois"_ba, "<b>&"_ba, "Fini"_ba, "Flèche"_ba,
+          "Case 1"_ba, "vers le haut"_ba, "vers le bas"_ba, R"(Sans \"A\" </style>)"_ba})
+        exercise.replace('"' + text + '"', '"' + script + '"');
+    exercise.replace(R"("full": ["x"])", R"("full": ["<script>alert(1)</script>"])")
+        .replace(R"({points} sur {scale})", "{points}<script>alert(1)</script>{scale}")
+        .replace(R"({mark} / {outOf})", "{mark}<style>body</style>{outOf}")
+        .replace("@C", "<svg><script>alert(1)</script><style>*{}</style></svg>"_ba.toBase64());
+    const exercise::Loaded loaded = exercise::load_exercise(sv(exercise));
+    QVERIFY2(loaded.exercise, loaded.errors.empty() ? "" : loaded.errors[0].text().c_str());
+
+    writer::PageParts parts;
+    parts.pageTemplate =
+        R"x(<meta http-equiv="Content-Security-Policy" content="@CSP@"><title>@TITLE@</title>)x"
+        "<style>@STYLE@</style><style>@font-face{src:url(@FONT@)}@LAYOUT@</style>"
+        "<svg>@PICTURES@</svg><main>@STAGE@</main><h2>@INSTRUCTIONSTITLE@</h2>"
+        "<p>@INSTRUCTIONS@</p>"
+        R"x(<script type="application/json" id="exercise">@EXERCISE@</script>)x"
+        "<script>@SCORM@</script><script>@SCRIPT@</script><script>@CORE@</script>";
+    parts.style = "p{}";
+    parts.font = "AAAA";
+    parts.scorm = "s()";
+    parts.script = "e()";
+    parts.core = "c()";
+    parts.exercise = sv(exercise);
+    parts.pictures.emplace(
+        "a.svg", R"x(<svg viewBox="0 0 1 1"><script>alert(1)</script><style>*{}</style>)x"
+                 R"x(<foreignObject><meta http-equiv="refresh" content="0;url=http://x/">)x"
+                 R"x(</foreignObject><a href="http://x/"><rect/></a></svg>)x");
+    const writer::Written written = writer::write_page(parts);
+    QVERIFY2(written.ok(), written.error.c_str());
+    const QByteArray page = qb(written.bytes);
+
+    QCOMPARE(page.count("<script"), 4);
+    QCOMPARE(page.count("<style"), 2);
+    for (const char *const element : {"<meta", "<a ", "<foreignObject", "<b>", "http:"})
+        QCOMPARE(page.count(element), element == "<meta"_L1 ? 1 : 0);
+    const std::string layout =
+        "@font-face{src:url(AAAA)}" + writer::page_markup(*loaded.exercise).layout;
+    const QByteArray policy = qb(writer::content_policy({"s()", "e()", "c()"}, {"p{}", layout}));
+    QCOMPARE(page.mid(52, page.indexOf('"', 52) - 52), policy);
+    QVERIFY(!page.contains("<style>body"));
 }
 
 // The window as markup: the elements outside the tab order in drawing order, then the tab
@@ -433,7 +570,7 @@ void TestPageWriter::carriedPictures()
     QVERIFY2(written.ok(), written.error.c_str());
     const QByteArray page = qb(written.bytes);
     QVERIFY(
-        page.startsWith(R"(<svg><symbol id="picture-a" viewBox="0 0 1 1"><g/></symbol></svg>)"));
+        page.startsWith("<svg><symbol id=\"picture-a\" viewBox=\"0 0 1 1\"><g/></symbol></svg>"));
     QVERIFY(page.contains(R"(<image width="10" height="10" preserveAspectRatio="xMinYMin meet" )"
                           R"(data-picture="b.png" data-type="image/png"/>)"));
 }
