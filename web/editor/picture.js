@@ -1,7 +1,7 @@
 // The picture the exercise is drawn around: a file the teacher chose or dropped, checked against
 // the exercise format's limits and kinds (which the tools module gives), an SVG cleaned to
 // drawing alone.
-import DOMPurify from "dompurify/purify.min.js";
+import createDOMPurify from "dompurify/purify.min.js";
 import { base64FromBytes, base64FromText } from "./bytes.js";
 
 const SVG_NAMESPACE = "http://www.w3.org/2000/svg";
@@ -22,13 +22,17 @@ const UNSAFE_VALUE = /url\(|\\|@|expression/i;
 // a clip or a marker, #id in an href.
 const LOCAL_URL = /^\s*url\(\s*(['"]?)#[^'"()\\\s]*\1\s*\)\s*$/i;
 const LOCAL_HREF = /^\s*#/;
+// What an <image> may show: a raster picture carried inside, never a file (nor the SVG itself).
+const RASTER_DATA = /^data:image\/(png|jpeg|webp|gif);base64,[A-Za-z0-9+/=\s]*$/;
 
 // The sanitiser of its own, with the SVG and filter profiles and no style sheet: its <use>
 // taken back, as it points inside the picture only.
-const purifier = DOMPurify(window);
+const purifier = createDOMPurify(window);
 purifier.addHook("uponSanitizeAttribute", (node, event) => {
   const { attrName, attrValue } = event;
-  if (attrName === "href" || attrName === "xlink:href")
+  if ((attrName === "href" || attrName === "xlink:href") && node.localName === "image")
+    event.keepAttr = RASTER_DATA.test(attrValue);
+  else if (attrName === "href" || attrName === "xlink:href")
     event.keepAttr = LOCAL_HREF.test(attrValue) && !/[\\()]/.test(attrValue);
   else if (/url\(|\\/i.test(attrValue))
     event.keepAttr = LOCAL_URL.test(attrValue);
