@@ -44,11 +44,11 @@ const PURIFY = { USE_PROFILES: { svg: true, svgFilters: true }, ADD_TAGS: ["use"
 // all), made presentation attributes, which a style attribute would override.
 function stylesToAttributes(root) {
   for (const element of [root, ...root.querySelectorAll("[style]")]) {
-    if (!element.style)
-      continue;
-    for (const property of [...element.style]) {
+    for (const property of element.style ? [...element.style] : []) {
       const value = element.style.getPropertyValue(property);
-      if (DRAWING.has(property) && (LOCAL_URL.test(value) || value && !UNSAFE_VALUE.test(value)))
+      if (DRAWING.has(property) && LOCAL_URL.test(value))
+        element.setAttribute(property, `url(${value.match(/#[^'"()\\\s]*/)[0]})`);
+      else if (DRAWING.has(property) && value && !UNSAFE_VALUE.test(value))
         element.setAttribute(property, value);
     }
     element.removeAttribute("style");
