@@ -1,13 +1,14 @@
 // Builds the teacher's editor into one self-contained page: web/editor/editor.html with its style
-// and script, the tools module (the exercise loader, the page's writer and the spelling
-// suggestions) and two gzipped data blocks in base64: the tools' wasm, which the editor hands
-// back to the module, and what the editor gives the tools to write an exercise's page and
+// and script (its modules and DOMPurify, bundled and minified by esbuild), the tools module (the
+// exercise loader, the page's writer and the spelling suggestions) and gzipped data blocks in
+// base64: the tools' wasm and the core's, which the editor hands back to their modules, and what the editor gives the tools to write an exercise's page and
 // package, the very parts build-page.mjs gives them (the page's template, style, core, platform
 // hooks and script, the fonts' subsets, the SCORM manifest and the licences), with the heart's
 // exercise and diagram as a worked example.
 // A Content-Security-Policy allows the editor's inline scripts and the exercise page's own (a page
 // tried inside the editor runs under both policies), by their hashes, and inline styles, and
 // forbids every connection.
+// esbuild, DOMPurify and Zopfli come from web/editor/node_modules (npm ci, which the build runs).
 //
 // Usage: node build-editor.mjs TOOLS_JS CORE_JS EDITOR_HTML
 import { createHash } from "node:crypto";
@@ -15,7 +16,8 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { gzipSync } from "node:zlib";
+import { gzipAsync } from "@gfx/zopfli";
+import * as esbuild from "esbuild";
 import { fontSubset, stop, writeAll } from "../build-files.mjs";
 
 const editor = dirname(fileURLToPath(import.meta.url));
@@ -83,56 +85,37 @@ const sources = (directive) =>
   pagePolicy.split("; ").find((part) => part.startsWith(directive + " ")).split(" ")
     .filter((token) => token.startsWith("'sha256-"));
 
-// The editor's ES modules in one script, from editor.js down: each module's body in a function of
-// its own, run once, before those that import it, and giving them what it exports. The modules
-// import and export in two forms only, which this reads: `import { a, b as c } from "./m.js";`
-// and `export` before a declaration.
-const IMPORT = /^import \{([^}]*)\} from "\.\/([a-z-]+\.js)";\n/gm;
-const EXPORT = /^export (?:async function|function|const|let|class) ([A-Za-z_$][\w$]*)/gm;
-function bundle(entry) {
-  const scopes = [];
-  const done = new Map();
-  const scopeName = (file) => `module_${file.replace(/\.js$/, "").replaceAll("-", "_")}`;
-  const add = (file, trail) => {
-    if (done.has(file))
-      return;
-    if (trail.includes(file))
-      stop(`${me}: ${[...trail, file].join(" imports ")}: modules that import each other`);
-    let text = read(join(editor, file));
-    const imports = [...text.matchAll(IMPORT)];
-    imports.forEach(([, , from]) => add(from, [...trail, file]));
-    const exported = [...text.matchAll(EXPORT)].map(([, name]) => name);
-    text = text.replace(IMPORT, (whole, names, from) =>
-      `const {${names.replace(/\bas\b/g, ":")}} = ${scopeName(from)};\n`)
-      .replace(/^export /gm, "");
-    const left = text.match(/^\s*(?:import|export)\b.*$/m);
-    if (left)
-      stop(`${me}: ${file}: "${left[0].trim()}", which the bundling cannot read`);
-    // The page carries the code alone, without its comments and indents (which a template
-    // literal over several lines would keep: there is none).
-    text = text.split("\n").filter((line, n) => {
-      if ((line.match(/`/g) || []).length % 2 !== 0)
-        stop(`${me}: ${file}:${n + 1}: a template literal over several lines`);
-      return !/^\s*(\/\/.*)?$/.test(line);
-    }).map((line) => line.trimStart()).join("\n");
-    done.set(file, true);
-    scopes.push(file === entry ? text.trim()
-      : `const ${scopeName(file)} = (() => {\n${text.trim()}\nreturn { ${exported.join(", ")} };\n})();`);
-  };
-  add(entry, []);
-  // The whole in one async function: editor.js waits for the tools module.
-  return `'use strict';\n(async () => {\n${scopes.join("\n")}\n})();`;
+// The editor's ES modules and the SVG sanitiser (web/editor/node_modules, npm ci from
+// package-lock.json) in one minified script, from editor.js down. editor.js waits for the tools
+// module at its top level, which a script cannot: the bundle runs in one async function.
+async function bundle(entry) {
+  const { outputFiles } = await esbuild.build({
+    entryPoints: [join(editor, entry)], bundle: true, format: "esm", minify: true, write: false,
+    charset: "utf8", legalComments: "eof", logLevel: "error",
+  });
+  return `"use strict";(async()=>{${outputFiles[0].text.trim()}})();`;
 }
+// The tools module's glue, minified: its top-level createExerciseTools stays named.
+async function minified(script) {
+  return (await esbuild.transform(script, { minify: true, charset: "utf8", logLevel: "error" }))
+    .code.trim();
+}
+// Nothing in a script may close its element early.
+const inline = (script, name) => {
+  if (/<\/script/i.test(script))
+    stop(`${me}: ${name} holds "</script", which would end the page's script`);
+  return script;
+};
 
 const hash = (text) => `'sha256-${createHash("sha256").update(text, "utf8").digest("base64")}'`;
 // The tools' own wasm is handed back to their module as its wasmBinary.
 const toolsModule = withoutWasm(toolsPath);
-const toolsText = (toolsModule.before + toolsModule.after).replaceAll("</script", "<\\/script")
-  .trim();
-// The editor's style, then that of its printed sheets (print.js).
-const style = ["editor.css", "print.css"].map((sheet) => read(join(editor, sheet)).trim())
-  .join("\n");
-const script = bundle("editor.js");
+const toolsText = inline(await minified(toolsModule.before + toolsModule.after), "the tools module");
+// The editor's style, then that of its printed sheets (print.js), minified.
+const style = (await esbuild.transform(["editor.css", "print.css"].map((sheet) =>
+  read(join(editor, sheet))).join("\n"), { loader: "css", minify: true, charset: "utf8",
+  logLevel: "error" })).code.trim();
+const script = inline(await bundle("editor.js"), "the editor's script");
 const policy = [
   "default-src 'none'",
   `script-src ${[hash(toolsText), hash(script), ...sources("script-src")].join(" ")} 'wasm-unsafe-eval'`,
@@ -146,15 +129,18 @@ const policy = [
   "base-uri 'none'",
   "form-action 'none'",
 ].join("; ");
-const packed = (bytes) => gzipSync(bytes, { level: 9 }).toString("base64");
+// Zopfli's gzip, a tenth smaller than zlib's best, which the browser's DecompressionStream reads
+// the same.
+const packed = async (bytes) => Buffer.from(await gzipAsync(bytes, { numiterations: 15 }))
+  .toString("base64");
 const filled = {
   CSP: policy,
   STYLE: style,
   TOOLS: toolsText,
   SCRIPT: script,
-  PARTS: packed(Buffer.from(JSON.stringify(parts), "utf8")),
-  WASM: packed(toolsModule.wasm),
-  COREWASM: packed(core.wasm),
+  PARTS: await packed(Buffer.from(JSON.stringify(parts), "utf8")),
+  WASM: await packed(toolsModule.wasm),
+  COREWASM: await packed(core.wasm),
 };
 // Each @NAME@ filled in one pass: a part's own text is never searched for placeholders.
 const html = Buffer.from(read(join(editor, "editor.html")).replace(/@([A-Z]+)@/g, (whole, name) => {
@@ -162,6 +148,8 @@ const html = Buffer.from(read(join(editor, "editor.html")).replace(/@([A-Z]+)@/g
     stop(`${me}: no part for the placeholder ${whole}`);
   return filled[name];
 }), "utf8");
-if (html.length > LIMIT)
-  stop(`${output}: ${html.length} bytes, over the editor's ${LIMIT} bytes; nothing written`);
+if (html.length > LIMIT) {
+  const sizes = Object.entries(filled).map(([name, text]) => `${name} ${Buffer.byteLength(text)}`);
+  stop(`${output}: ${html.length} bytes, over the editor's ${LIMIT} bytes (${sizes.join(", ")}); nothing written`);
+}
 writeAll([[output, html]]);

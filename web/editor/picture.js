@@ -1,28 +1,79 @@
 // The picture the exercise is drawn around: a file the teacher chose or dropped, checked against
 // the exercise format's limits and kinds (which the tools module gives), an SVG cleaned to
 // drawing alone.
+import createDOMPurify from "dompurify/purify.min.js";
 import { base64FromBytes, base64FromText } from "./bytes.js";
 
 const SVG_NAMESPACE = "http://www.w3.org/2000/svg";
-const ELEMENTS = new Set(["svg", "g", "path", "rect", "circle", "ellipse", "line", "polyline",
-  "polygon", "text", "tspan", "textPath", "defs", "use", "symbol", "title", "desc",
-  "linearGradient", "radialGradient", "stop", "clipPath", "mask", "pattern", "marker", "style",
-  "a", "switch", "filter", "feGaussianBlur", "feOffset", "feBlend", "feColorMatrix",
-  "feMerge", "feMergeNode", "feFlood", "feComposite"]);
-const ATTRIBUTES = new Set(["id", "class", "style", "x", "y", "x1", "y1", "x2", "y2", "cx",
-  "cy", "r", "rx", "ry", "d", "points", "width", "height", "viewBox", "preserveAspectRatio",
-  "transform", "fill", "fill-opacity", "fill-rule", "stroke", "stroke-width",
+// The drawing properties a style attribute may carry over as presentation attributes, those
+// of the SVG format's own: no style sheet is kept, and nothing that CSS could fetch.
+const DRAWING = new Set(["fill", "fill-opacity", "fill-rule", "stroke", "stroke-width",
   "stroke-linecap", "stroke-linejoin", "stroke-dasharray", "stroke-dashoffset",
-  "stroke-miterlimit", "stroke-opacity", "opacity", "font-family", "font-size", "font-weight",
-  "font-style", "text-anchor", "dominant-baseline", "letter-spacing", "dx", "dy", "rotate",
-  "offset", "stop-color", "stop-opacity", "gradientUnits", "gradientTransform", "fx", "fy",
-  "spreadMethod", "clip-path", "clip-rule", "clipPathUnits", "mask", "maskUnits",
-  "patternUnits", "patternTransform", "markerWidth", "markerHeight", "refX", "refY", "orient",
-  "markerUnits", "marker-start", "marker-mid", "marker-end", "href", "xlink:href", "version",
-  "xml:space", "visibility", "display", "color", "filter", "stdDeviation", "in", "in2",
-  "result", "mode", "values", "type", "operator", "flood-color", "flood-opacity",
-  "vector-effect", "paint-order", "textLength", "lengthAdjust", "startOffset"]);
-const OUTSIDE_URL = /url\(\s*(?!['"]?#)/i;
+  "stroke-miterlimit", "stroke-opacity", "opacity", "color", "display", "visibility",
+  "font-family", "font-size", "font-weight", "font-style", "text-anchor", "dominant-baseline",
+  "letter-spacing", "word-spacing", "text-decoration", "stop-color", "stop-opacity",
+  "flood-color", "flood-opacity", "lighting-color", "clip-rule", "vector-effect",
+  "paint-order", "shape-rendering", "color-interpolation-filters", "clip-path", "mask",
+  "filter", "marker-start", "marker-mid", "marker-end"]);
+// What a value may not hold, once the browser's CSS parser has read its escapes: a URL (but
+// LOCAL_URL), an escape left, an at-rule, an old script expression.
+const UNSAFE_VALUE = /url\(|\\|@|expression/i;
+// A reference to an element of the same picture, the only kind kept: url(#id) for a gradient,
+// a clip or a marker, #id in an href.
+const LOCAL_URL = /^\s*url\(\s*(['"]?)#[^'"()\\\s]*\1\s*\)\s*$/i;
+const LOCAL_HREF = /^\s*#/;
+// What an <image> may show: a raster picture carried inside, never a file (nor the SVG itself).
+const RASTER_DATA = /^data:image\/(png|jpeg|webp|gif);base64,[A-Za-z0-9+/=\s]*$/;
+
+// The sanitiser of its own, with the SVG and filter profiles and no style sheet: its <use>
+// taken back, as it points inside the picture only.
+const purifier = createDOMPurify(window);
+purifier.addHook("uponSanitizeAttribute", (node, event) => {
+  const { attrName, attrValue } = event;
+  if ((attrName === "href" || attrName === "xlink:href") && node.localName === "image")
+    event.keepAttr = RASTER_DATA.test(attrValue);
+  else if (attrName === "href" || attrName === "xlink:href")
+    event.keepAttr = LOCAL_HREF.test(attrValue) && !/[\\()]/.test(attrValue);
+  else if (/url\(|\\/i.test(attrValue))
+    event.keepAttr = LOCAL_URL.test(attrValue);
+});
+const PURIFY = { USE_PROFILES: { svg: true, svgFilters: true }, ADD_TAGS: ["use"],
+  FORBID_TAGS: ["style"], FORBID_ATTR: ["style"], RETURN_DOM: true };
+
+// Each style attribute's drawing properties, read by the browser's CSS parser (escapes and
+// all), made presentation attributes, which a style attribute would override.
+function stylesToAttributes(root) {
+  for (const element of [root, ...root.querySelectorAll("[style]")]) {
+    for (const property of element.style ? [...element.style] : []) {
+      const value = element.style.getPropertyValue(property);
+      if (DRAWING.has(property) && LOCAL_URL.test(value))
+        element.setAttribute(property, `url(${value.match(/#[^'"()\\\s]*/)[0]})`);
+      else if (DRAWING.has(property) && value && !UNSAFE_VALUE.test(value))
+        element.setAttribute(property, value);
+    }
+    element.removeAttribute("style");
+  }
+}
+
+// An SVG's text kept to drawing alone: no script, no handler, no style sheet, no foreign content
+// and no reference outside itself. Null when it is no SVG.
+export function cleanSvg(text) {
+  const parse = (svg) => {
+    const doc = new DOMParser().parseFromString(svg, "image/svg+xml");
+    const root = doc.documentElement;
+    return doc.querySelector("parsererror") || root.localName !== "svg" ||
+      root.namespaceURI !== SVG_NAMESPACE ? null : root;
+  };
+  const root = parse(text);
+  if (!root)
+    return null;
+  stylesToAttributes(root);
+  const svg = purifier.sanitize(new XMLSerializer().serializeToString(root), PURIFY)
+    .querySelector("svg");
+  const clean = svg && new XMLSerializer().serializeToString(svg);
+  return clean && parse(clean) ? clean : null;
+}
+
 const MEBIBYTE = 1024 * 1024;
 
 // The picture's type ("image/png"...) by the ending of its name, as the exercise format has it;
@@ -34,50 +85,6 @@ export function pictureType(tools, name) {
 
 export const pictureUrl = (tools, picture) =>
   `data:${pictureType(tools, picture.name)};base64,${picture.data}`;
-
-// An SVG's text kept to drawing alone: no script, no handler, no foreign content and no
-// reference outside itself. Null when it is no SVG.
-export function cleanSvg(text) {
-  const doc = new DOMParser().parseFromString(text, "image/svg+xml");
-  const root = doc.documentElement;
-  if (doc.querySelector("parsererror") || root.localName !== "svg" ||
-      root.namespaceURI !== SVG_NAMESPACE)
-    return null;
-  const clean = (element) => {
-    for (const attribute of [...element.attributes]) {
-      const name = attribute.name;
-      const value = attribute.value;
-      const keep = ATTRIBUTES.has(name) && !/^on/i.test(name) && !/javascript:/i.test(value) &&
-        !((name === "href" || name === "xlink:href") && !value.trim().startsWith("#")) &&
-        !OUTSIDE_URL.test(value) && !(name === "style" && /expression|@import/i.test(value));
-      if (!keep && !name.startsWith("xmlns"))
-        element.removeAttributeNode(attribute);
-    }
-  };
-  const walk = (node) => {
-    for (const child of [...node.childNodes]) {
-      if (child.nodeType === Node.ELEMENT_NODE) {
-        if (child.namespaceURI !== SVG_NAMESPACE || !ELEMENTS.has(child.localName)) {
-          child.remove();
-          continue;
-        }
-        if (child.localName === "style" && (/@import|javascript:/i.test(child.textContent) ||
-            OUTSIDE_URL.test(child.textContent))) {
-          child.remove();
-          continue;
-        }
-        clean(child);
-        walk(child);
-      } else if (child.nodeType !== Node.TEXT_NODE &&
-          child.nodeType !== Node.CDATA_SECTION_NODE) {
-        child.remove();
-      }
-    }
-  };
-  clean(root);
-  walk(root);
-  return new XMLSerializer().serializeToString(root);
-}
 
 function svgSize(text) {
   const root = new DOMParser().parseFromString(text, "image/svg+xml").documentElement;

@@ -349,6 +349,90 @@ describe(`${engine}: the teacher's editor`, () => {
     await page.close();
   });
 
+  // What the cleaned SVG, the file the teacher keeps, would ask for opened on its own: each case
+  // asks a server on this machine (SERVER) for something, through CSS escapes and the rest. A
+  // red circle, coloured by its style attribute, must still be drawn.
+  const SERVER = "http://127.0.0.1:PORT";
+  const reaching = [
+    ["style sheet, escaped url", "<style>rect { fill: u\\72 l(SERVER/style-url#p) }</style><rect width=\"9\" height=\"9\"/>"],
+    ["style sheet, escaped import", "<style>@\\69mport 'SERVER/import.css';</style>"],
+    ["style sheet, font", "<style>@font-face { font-family: x; src: url(SERVER/font.woff) } text { font-family: x }</style><text y=\"20\">x</text>"],
+    ["style attribute, escaped url", "<rect width=\"9\" height=\"9\" style=\"fill: u\\72 l(SERVER/attribute-url#p); stroke: u\\rl(SERVER/stroke#p)\"/>"],
+    ["style attribute, filter and marker", "<path d=\"M0 0L9 9\" style=\"filter: url(SERVER/filter.svg#f); marker-start: url('SERVER/marker.svg#m'); mask: url(SERVER/mask.svg#m)\"/>"],
+    ["style attribute, background", "<g style=\"background-image: url(SERVER/background.png); cursor: url(SERVER/cursor.png), auto\"><rect width=\"9\" height=\"9\"/></g>"],
+    ["presentation attribute", "<rect width=\"9\" height=\"9\" fill=\"url(SERVER/fill.svg#p)\" filter=\"u\\72 l(SERVER/f.svg#f)\"/>"],
+    ["script", "<script>fetch(\"SERVER/script\")</script><script href=\"SERVER/script.js\"/>"],
+    ["handlers", "<rect width=\"9\" height=\"9\" onclick=\"fetch('SERVER/click')\"/><image onerror=\"fetch('SERVER/error')\" href=\"#none\"/>"],
+    ["link", "<a href=\"SERVER/link\"><rect width=\"120\" height=\"80\" fill-opacity=\"0.1\"/></a>"],
+    ["foreignObject", "<foreignObject width=\"9\" height=\"9\"><img xmlns=\"http://www.w3.org/1999/xhtml\" src=\"SERVER/img.png\"/><iframe xmlns=\"http://www.w3.org/1999/xhtml\" src=\"SERVER/frame\"/></foreignObject>"],
+    ["xlink:href", "<image xlink:href=\"SERVER/xlink.png\" width=\"9\" height=\"9\"/>"],
+    ["image href", "<image href=\"SERVER/image.png\" width=\"9\" height=\"9\"/>"],
+    ["use href", "<use href=\"SERVER/use.svg#x\"/><use xlink:href=\"SERVER/use-xlink.svg#x\"/>"],
+    ["filter image", "<filter id=\"f\"><feImage href=\"SERVER/feimage.png\"/></filter><rect width=\"9\" height=\"9\" filter=\"url(#f)\"/>"],
+    ["animation", "<a><animate attributeName=\"href\" to=\"SERVER/animate\"/><set attributeName=\"href\" to=\"SERVER/set\"/><rect width=\"9\" height=\"9\"/></a>"],
+  ];
+  it("keeps an SVG that, opened on its own, asks for nothing, its drawing styles kept",
+    async () => {
+      const { createServer } = await import("node:http");
+      const heardBy = [];
+      const server = createServer((request, response) => {
+        heardBy.push(request.url);
+        response.end();
+      });
+      await new Promise((ready) => server.listen(0, "127.0.0.1", ready));
+      const origin = SERVER.replace("PORT", server.address().port);
+      const page = await openEditor(browser);
+      try {
+        for (const [name, body] of reaching) {
+          const base = `alone-${name.replace(/\W+/g, "-")}`;
+          const file = join(work, `${base}.svg`);
+          writeFileSync(file, `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="80"><circle cx="60" cy="40" r="30" style="fill: #c33; stroke: none"/>${
+            body.replaceAll("SERVER", origin)}</svg>`);
+          await (await page.$("#picture")).uploadFile(file);
+          await page.waitForFunction((expected) => document.querySelector("#status").textContent.includes(expected),
+            {}, `${base}.svg`);
+          const kept = join(work, `${base}-kept.svg`);
+          writeFileSync(kept, await shownPicture(page));
+
+          const alone = await browser.newPage();
+          const asked = [];
+          await alone.setRequestInterception(true);
+          alone.on("request", (request) => {
+            if (request.url() === pathToFileURL(kept).href || request.url().startsWith("data:"))
+              return request.continue();
+            asked.push(request.url());
+            return request.abort();
+          });
+          await alone.goto(pathToFileURL(kept).href);
+          await alone.mouse.click(60, 40);
+          await new Promise((wake) => setTimeout(wake, 300));
+          const shot = await alone.screenshot({ clip: { x: 0, y: 0, width: 120, height: 80 }, encoding: "base64" });
+          await alone.close();
+          const redPixels = await page.evaluate(async (png) => {
+            const image = new Image();
+            image.src = "data:image/png;base64," + png;
+            await image.decode();
+            const canvas = document.createElement("canvas");
+            [canvas.width, canvas.height] = [image.width, image.height];
+            const context = canvas.getContext("2d");
+            context.drawImage(image, 0, 0);
+            const { data } = context.getImageData(0, 0, image.width, image.height);
+            let red = 0;
+            for (let at = 0; at < data.length; at += 4)
+              if (data[at] > 180 && data[at + 1] < 90 && data[at + 2] < 90) red += 1;
+            return red;
+          }, shot);
+          assert.deepEqual(asked, [], `${name}: ${readFileSync(kept, "utf8")}`);
+          assert.ok(redPixels > 1500, `${name}: ${redPixels} red pixels`);
+        }
+        assert.deepEqual(heardBy, []);
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.close();
+        server.close();
+      }
+    });
+
   it("saves a page around a hostile SVG that runs none of it and asks for nothing", async (t) => {
     if (firefox) return t.skip("saving");
     const page = await openEditor(browser);
