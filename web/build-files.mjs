@@ -3,6 +3,7 @@
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, renameSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 
 // The characters of the page's texts and of French typing: Latin-1, the ligatures œ and Œ, Ÿ
 // (the capital of ÿ), typographic quotes, apostrophes, dashes, the ellipsis, the narrow spaces
@@ -10,6 +11,25 @@ import { basename, dirname, join } from "node:path";
 const FONT_CHARACTERS =
   "U+0020-007E,U+00A0-00FF,U+0152-0153,U+0178,U+02BC,U+2009,U+2010-2011,U+2013-2014," +
   "U+2018-2019,U+201C-201E,U+2026,U+202F,U+20AC";
+
+const web = dirname(fileURLToPath(import.meta.url));
+
+// The page's own parts as every page carries them: its template, and its style sheet and scripts
+// minified by Debian's esbuild (a build dependency), so that a page keeps within its budget. The
+// build and the editor both take them from here: a page the editor writes has the bytes of one
+// written at build time.
+export function pageSources() {
+  const source = (name) => readFileSync(join(web, "page", name), "utf8");
+  const minified = (name, loader) => execFileSync("esbuild",
+    ["--minify", `--loader=${loader}`, "--charset=utf8", "--log-level=error"],
+    { input: source(name), encoding: "utf8" }).trim();
+  return {
+    template: source("index.html"),
+    style: minified("style.css", "css"),
+    scorm: minified("scorm.js", "js"),
+    script: minified("exercise.js", "js"),
+  };
+}
 
 export function stop(message) {
   console.error(message);

@@ -20,7 +20,7 @@ import { readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { fontSubset, stop, writeAll } from "./build-files.mjs";
+import { fontSubset, pageSources, stop, writeAll } from "./build-files.mjs";
 
 const web = dirname(fileURLToPath(import.meta.url));
 const root = dirname(web);
@@ -44,15 +44,16 @@ if (file.faults.length > 0) {
 }
 
 const source = (path) => readFileSync(join(web, path), "utf8");
+const parts = pageSources();
 let page;
 let zip;
 try {
   page = tools.writePage({
-    template: source("page/index.html"),
-    style: source("page/style.css"),
+    template: parts.template,
+    style: parts.style,
     core: readFileSync(corePath, "utf8"),
-    scorm: source("page/scorm.js"),
-    script: source("page/exercise.js"),
+    scorm: parts.scorm,
+    script: parts.script,
     font: fontSubset(file.family, join(dirname(resolve(toolsPath)), "fonts")).toString("base64"),
     exercise: file.exercise,
     pictures: file.pictures,

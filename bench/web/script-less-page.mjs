@@ -9,7 +9,7 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { fontSubset, stop, writeAll } from "../../web/build-files.mjs";
+import { fontSubset, pageSources, stop, writeAll } from "../../web/build-files.mjs";
 
 const web = join(dirname(fileURLToPath(import.meta.url)), "../../web");
 const [toolsPath, exercisePath, pagePath, screen] = process.argv.slice(2);
@@ -42,7 +42,7 @@ let page;
 try {
   page = tools.writePage({
     template,
-    style: source("page/style.css"),
+    style: pageSources().style,
     font: fontSubset(described.font.family, join(dirname(resolve(toolsPath)), "fonts"))
       .toString("base64"),
     exercise: text,

@@ -18,16 +18,16 @@ import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipAsync } from "@gfx/zopfli";
 import * as esbuild from "esbuild";
-import { fontSubset, stop, writeAll } from "../build-files.mjs";
+import { fontSubset, pageSources, stop, writeAll } from "../build-files.mjs";
 
 const editor = dirname(fileURLToPath(import.meta.url));
 const web = dirname(editor);
 const root = dirname(web);
 const me = basename(fileURLToPath(import.meta.url));
-// The editor's budget: 256 KiB, 8 more for printing worksheets and answer keys, 8 more for
-// the checks and the keyboard's comforts a teacher's first try asked for, and what the page
-// learnt to show after the marking (its marks, notes and buttons).
-const LIMIT = 272 * 1024;
+// The editor's budget: 256 KiB, and 24 more for printing worksheets and answer keys, the checks
+// and the keyboard's comforts a teacher's first try asked for, what the page shows after the
+// marking, the loader's French messages and DOMPurify's cleaning of SVGs.
+const LIMIT = 280 * 1024;
 // The faces an exercise made in the editor can be written in: the heart's, and its wider sister.
 const FAMILIES = ["DejaVu Sans Condensed", "DejaVu Sans"];
 
@@ -53,14 +53,15 @@ function withoutWasm(path) {
   };
 }
 const core = withoutWasm(corePath);
+const page = pageSources();
 // The core's script goes whole into every page: the editor puts its wasm back between these two.
 const parts = {
-  template: read(join(web, "page", "index.html")),
-  style: read(join(web, "page", "style.css")),
+  template: page.template,
+  style: page.style,
   coreBefore: core.before,
   coreAfter: core.after,
-  scorm: read(join(web, "page", "scorm.js")),
-  script: read(join(web, "page", "exercise.js")),
+  scorm: page.scorm,
+  script: page.script,
   fonts: Object.fromEntries(FAMILIES.map((family) =>
     [family, fontSubset(family, fonts).toString("base64")])),
   manifest: read(join(web, "scorm", "imsmanifest.xml")),

@@ -9,15 +9,17 @@ const $ = (id) => document.getElementById(id);
 export function createOpening({ store, tools, say, warn, mayReplace }) {
   const limits = tools.limits();
 
-  // Opens an exercise file's text, named name for the teacher; pictureTexts: the SVG texts of
+  // Opens an exercise file, its text or its bytes as read (so that the loader, not the browser's
+  // decoder, judges its encoding), named name for the teacher; pictureTexts: the SVG texts of
   // the pictures it names but does not carry.
-  function open(text, name, pictureTexts = {}) {
+  function open(content, name, pictureTexts = {}) {
+    const text = typeof content === "string" ? content : new TextDecoder().decode(content);
     try {
       JSON.parse(text);
     } catch {
       return warn(`« ${name} » n'est pas un fichier d'exercice lisible : rien n'a changé.`);
     }
-    const problems = tools.check(text);
+    const problems = tools.check(content);
     if (problems.length)
       return warn(`« ${name} » a des défauts, rien n'a changé : ${problems.join(" ; ")}`);
     let opened;
@@ -44,14 +46,15 @@ export function createOpening({ store, tools, say, warn, mayReplace }) {
       return undefined;
     if (file.size > limits.fileBytes)
       return warn(`« ${file.name} » est trop grand : rien n'a changé.`);
-    const text = await file.text();
+    const bytes = new Uint8Array(await file.arrayBuffer());
     if (/\.html?$/i.test(file.name)) {
+      const text = new TextDecoder().decode(bytes);
       const block = new DOMParser().parseFromString(text, "text/html").getElementById("exercise");
       if (!block)
         return warn(`« ${file.name} » n'est pas une page d'exercice : rien n'a changé.`);
       return open(block.textContent, file.name);
     }
-    return open(text, file.name);
+    return open(bytes, file.name);
   });
   return { open };
 }

@@ -16,6 +16,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { pageSources } from "../build-files.mjs";
 
 const [toolsPath, corePath, fileToolsPath] = process.argv.slice(2).map((path) => resolve(path));
 const web = resolve(dirname(fileURLToPath(import.meta.url)), "..");
@@ -23,6 +24,8 @@ const buildPage = join(web, "build-page.mjs");
 const heartFolder = join(web, "..", "exercises", "coeur");
 const heart = join(heartFolder, "coeur.json");
 const tools = await createRequire(import.meta.url)(toolsPath)();
+// The page's own parts as every writer gives them (minified).
+const ourParts = pageSources();
 // A stand-in core, which the page carries but the writing never runs.
 const STAND_IN_CORE = "createExerciseCore();";
 // Texts a script may well hold: the placeholders' own names, in a comment or a string.
@@ -272,7 +275,8 @@ describe("build-page.mjs", () => {
     '<foreignObject><meta http-equiv="refresh" content="0;url=http://127.0.0.1:9/"/>' +
     '</foreignObject><a href="http://127.0.0.1:9/"><rect width="10" height="10"/></a></svg>';
   const sha256 = (text) => `'sha256-${createHash("sha256").update(text).digest("base64")}'`;
-  const ourSource = (path) => readFileSync(join(web, path), "utf8").trim();
+  const ourSource = (path) => ({ "page/scorm.js": ourParts.scorm,
+    "page/exercise.js": ourParts.script, "page/style.css": ourParts.style })[path];
 
   it("keeps a script in every text and picture out of the page's markup and policy", () =>
     inFolder((folder) => {

@@ -563,9 +563,11 @@ describe(`${engine}: the teacher's editor`, () => {
         ["reponses.json", faulty((file) => { file.boxes[0].full = "veine cave"; }), "boxes[0].full"],
         ["longue.json", faulty((file) => { file.boxes[0].full.push("a".repeat(1 << 20)); }), "boxes[0].full[4]"],
         ["nombreuses.json", crowded, "boxes"],
+        // Read as bytes, so the loader, not the browser's decoder, finds the byte that is not UTF-8.
+        ["latin1.json", Buffer.from(JSON.stringify(faulty(() => {})), "latin1"), "pas en UTF-8"],
       ]) {
         const path = join(work, name);
-        writeFileSync(path, JSON.stringify(file));
+        writeFileSync(path, Buffer.isBuffer(file) ? file : JSON.stringify(file));
         await page.evaluate(() => { document.querySelector("#alert").textContent = ""; });
         await (await page.$("#open")).uploadFile(path);
         await page.waitForFunction(() => document.querySelector("#alert").textContent !== "", { timeout: 30000 });
