@@ -2,8 +2,8 @@
 // read back from a file. Pure: no page, no DOM.
 import { DIRECTIONS, arrowPictureName, arrowSvg, describeDirection } from "./arrows.js";
 import { base64FromText } from "./bytes.js";
-import { blankState, drawingArea, findElement, isBox, lineStart, overlaps, tabOrder }
-  from "./state.js";
+import { blankState, drawingArea, findElement, isBox, lineStart, overlaps,
+  tabOrder } from "./state.js";
 
 // What the points caption shows before the marking: the most the pupil can get.
 const bestText = (scale) => `score maxi : ${scale} ${scale < 2 ? "point" : "points"}`;
