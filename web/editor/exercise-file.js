@@ -2,11 +2,51 @@
 // read back from a file. Pure: no page, no DOM.
 import { DIRECTIONS, arrowPictureName, arrowSvg, describeDirection } from "./arrows.js";
 import { base64FromText } from "./bytes.js";
-import { blankState, drawingArea, findElement, isBox, lineStart, tabOrder } from "./state.js";
+import { blankState, drawingArea, findElement, isBox, lineStart, overlaps,
+  tabOrder } from "./state.js";
 
 // What the points caption shows before the marking: the most the pupil can get.
 const bestText = (scale) => `score maxi : ${scale} ${scale < 2 ? "point" : "points"}`;
 const BEST_TEXT = /^score maxi : \d+ points?$/;
+
+// The buttons the options after the marking ask for, by role: their name, text and width.
+const OPTION_BUTTONS = [["correction", "correctionButton", "voir", "Voir la correction", 150],
+  ["tryAgain", "tryAgainButton", "encore", "Recommencer", 120]];
+const rectOf = ({ rect: [x, y, w, h], text = "" }) => ({ x, y, w: w ?? text.length * 7,
+  h: h ?? 20 });
+
+// The extras and window with the buttons of the options switched on and without the others'.
+// A button added goes beside "J'ai fini" or one added before, where it covers nothing in the
+// window, else in a row below everything, the window growing to hold it.
+export function withOptionButtons(state, extras = state.extras, window = state.window) {
+  const after = state.afterMarking ?? {};
+  let kept = extras.filter((e) => !OPTION_BUTTONS.some(([option, role]) =>
+    e.role === role && !after[option]));
+  let grown = window;
+  for (const [option, role, name, text, w] of OPTION_BUTTONS) {
+    if (!after[option] || kept.some((e) => e.role === role))
+      continue;
+    const h = 30;
+    // A new exercise's drawing is the teacher's, all of it.
+    const taken = [...state.boxes, ...state.arrows, state.window ? state.picture : drawingArea(state),
+      ...kept.map(rectOf)].filter(Boolean);
+    const anchors = kept.filter((e) => e.kind === "button" && e.role).map(rectOf);
+    const beside = (height) => anchors.flatMap((a) => [{ x: a.x, y: a.y - h - 6 },
+      { x: a.x + a.w + 8, y: a.y }, { x: a.x - w - 8, y: a.y }, { x: a.x, y: a.y + a.h + 6 }])
+      .map((r) => ({ ...r, w, h })).find((r) => r.x >= 0 && r.y >= 0 && r.x + w <= grown.width
+        && r.y + h <= height && !taken.some((other) => overlaps(r, other)));
+    let place = beside(grown.height);
+    if (!place && (place = beside(grown.height + h + 8)))
+      grown = { ...grown, height: grown.height + h + 8 };
+    if (!place) {
+      place = { x: anchors[0]?.x ?? 8, y: Math.max(...taken.map((r) => r.y + r.h)) + 8 };
+      grown = { ...grown, height: place.y + h + 8, width: Math.max(grown.width, place.x + w + 8) };
+    }
+    kept = [...kept, { name, kind: "button", rect: [place.x, place.y, w, h], text,
+      spokenName: text, fontSize: 10, background: "#E0E0E0", role }];
+  }
+  return { extras: kept, window: grown };
+}
 
 // What a file written here carries when the state has none of an opened file's own: the points'
 // and mark's captions and the button "J'ai fini", in a band below the drawing.
@@ -15,17 +55,14 @@ function finishBand(state, boxes, arrows, scale) {
   const all = [...boxes, ...arrows];
   const width = Math.max(320, area.x + area.w, ...all.map((i) => i.x + i.w)) + 8;
   const bottom = Math.max(area.y + area.h, ...all.map((i) => i.y + i.h)) + 8;
-  return {
-    window: { width, height: bottom + 50, background: state.background },
-    extras: [
+  return withOptionButtons(state, [
       { name: "points", kind: "label", rect: [130, bottom + 4, width - 138, 20],
         text: bestText(scale), role: "pointsCaption" },
       { name: "note", kind: "label", rect: [130, bottom + 24, width - 138, 20],
         role: "markCaption" },
       { name: "fini", kind: "button", rect: [8, bottom + 6, 110, 34], text: "J'ai fini",
         spokenName: "J'ai fini", fontSize: 12, background: "#E0E0E0", role: "finishButton" },
-    ],
-  };
+  ], { width, height: bottom + 50, background: state.background });
 }
 
 // The exercise file's object for the state.
@@ -67,23 +104,27 @@ export function exerciseFromState(state) {
     rect: [box.x, box.y, box.w, box.h], spokenName: `Réponse ${n + 1}` }));
   const scale = state.scale ?? boxes.length + arrows.length;
   const opened = state.extras.some((e) => e.role === "finishButton");
-  const { window } = opened ? state : finishBand(state, boxes, arrows, scale);
   // An opened file's best score, as the editor wrote it, follows the scale; the teacher's own
   // wording stays as it is.
-  const extras = opened ? state.extras.map((e) => (e.role === "pointsCaption"
-    && BEST_TEXT.test(e.text ?? "") ? { ...e, text: bestText(scale) } : e))
-    : finishBand(state, boxes, arrows, scale).extras;
+  const { window, extras } = opened ? withOptionButtons(state, state.extras.map((e) =>
+    (e.role === "pointsCaption" && BEST_TEXT.test(e.text ?? "") ? { ...e, text: bestText(scale) }
+      : e))) : finishBand(state, boxes, arrows, scale);
   elements.push(...extras);
-  const finish = extras.find((e) => e.role === "finishButton").name;
+  // "J'ai fini" first of the buttons.
+  const buttons = extras.filter((e) => e.kind === "button")
+    .sort((a, b) => (b.role === "finishButton") - (a.role === "finishButton")).map((e) => e.name);
   return {
     format: 1, title: state.title, window, font: state.font, lineWidth: state.lineWidth,
     instructions: { title: state.instructionsTitle, lines: state.lines },
     pictures, pictureFiles, elements,
-    boxes: boxes.map((b) => ({ element: b.id, full: b.full, half: b.half })),
+    boxes: boxes.map((b) => ({ element: b.id, full: b.full, half: b.half,
+      ...(b.tip ? { tip: b.tip } : {}) })),
     arrows: exerciseArrows,
     marking: { scale, outOf: state.outOf, highlight: state.highlight,
       pointsCaption: state.pointsCaption, markCaption: state.markCaption },
-    tabOrder: [...boxIds, finish, ...order.filter((id) => !isBox(state, id))],
+    ...(Object.values(state.afterMarking ?? {}).some(Boolean) ? { afterMarking: state.afterMarking }
+      : {}),
+    tabOrder: [...boxIds, ...buttons, ...order.filter((id) => !isBox(state, id))],
   };
 }
 
@@ -138,7 +179,8 @@ export function stateFromExercise(text, pictureTexts = {}) {
       lines.splice(lines.indexOf(line), 1);
     const end = line && (near(e.rect, line.from) ? line.to : line.from);
     state.boxes.push({ id: e.name, x: e.rect[0], y: e.rect[1], w: e.rect[2], h: e.rect[3],
-      line: end ? { x: end[0], y: end[1] } : null, full: key.full, half: key.half, variants: [] });
+      line: end ? { x: end[0], y: end[1] } : null, full: key.full, half: key.half,
+      tip: key.tip ?? "", variants: [] });
   }
   for (const e of elements.filter((e) => e.kind === "arrow")) {
     const key = (file.arrows || []).find((a) => a.element === e.name);
@@ -161,6 +203,9 @@ export function stateFromExercise(text, pictureTexts = {}) {
   Object.assign(state, { outOf: marking.outOf ?? 10, highlight: marking.highlight || "#C0FFC0",
     pointsCaption: marking.pointsCaption || state.pointsCaption,
     markCaption: marking.markCaption || state.markCaption });
+  const after = file.afterMarking ?? {};
+  state.afterMarking = { marks: Boolean(after.marks), correction: Boolean(after.correction),
+    tryAgain: Boolean(after.tryAgain) };
   state.nextNumber = state.boxes.length + state.arrows.length + 1;
   return { state, pictureMissing };
 }

@@ -4,9 +4,12 @@
 // it.
 import { DIRECTIONS, describeDirection } from "./arrows.js";
 import { findFaults, findRemarks, offeredVariants } from "./checks.js";
+import { withOptionButtons } from "./exercise-file.js";
 import { findElement, freePlace, isBox, newLineEnd, spokenName, tabOrder } from "./state.js";
 
 const SMALLEST_SIDE = 8;
+const AFTER = [["after-marks", "marks"], ["after-correction", "correction"],
+  ["after-try-again", "tryAgain"]];
 const $ = (id) => document.getElementById(id);
 // A list typed a line each: its lines without their blanks, the empty ones left out.
 const listLines = (text) => text.split("\n").map((l) => l.trim()).filter((l) => l !== "");
@@ -56,6 +59,8 @@ export function createPanels({ store, tools, stage }) {
     show($("outof"), state.outOf);
     show($("points-caption"), state.pointsCaption);
     show($("mark-caption"), state.markCaption);
+    for (const [id, option] of AFTER)
+      $(id).checked = state.afterMarking[option];
     const element = selected && findElement(state, selected);
     $("item-panel").hidden = !element;
     if (!element)
@@ -75,6 +80,7 @@ export function createPanels({ store, tools, stage }) {
       show($("line-y"), element.line ? element.line.y : "");
       show($("full"), element.full.join("\n"));
       show($("half"), element.half.join("\n"));
+      show($("tip"), element.tip ?? "");
       showVariants(element);
       return;
     }
@@ -113,6 +119,7 @@ export function createPanels({ store, tools, stage }) {
   field("line-y", (input) => { chosen().line.y = wholeNumber(input); });
   field("full", (input) => { chosen().full = listLines(input.value); });
   field("half", (input) => { chosen().half = listLines(input.value); });
+  field("tip", (input) => { chosen().tip = input.value.trim(); });
   // The spellings to accept are offered as the answers are typed; the change is kept on leaving
   // the field, as one step.
   for (const which of ["full", "half"])
@@ -140,6 +147,14 @@ export function createPanels({ store, tools, stage }) {
   field("outof", (input) => { store.state.outOf = wholeNumber(input); });
   field("points-caption", (input) => { store.state.pointsCaption = input.value; });
   field("mark-caption", (input) => { store.state.markCaption = input.value; });
+  // An opened exercise's window takes the option's button, or loses it, where the stage shows it.
+  for (const [id, option] of AFTER)
+    field(id, (input) => {
+      const { state } = store;
+      state.afterMarking = { ...state.afterMarking, [option]: input.checked };
+      if (state.extras.some((e) => e.role === "finishButton"))
+        Object.assign(state, withOptionButtons(state));
+    });
 
   // The chosen element one place earlier (-1) or later (1) in the tab order.
   function reorder(step) {

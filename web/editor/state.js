@@ -9,6 +9,8 @@ export function blankState() {
     font: { family: "DejaVu Sans Condensed", size: 9, lineHeight: 15 }, lineWidth: 2,
     picture: null, boxes: [], arrows: [], order: [], orderManual: false, extras: [],
     scale: null, outOf: 10, highlight: "#C0FFC0",
+    // What follows the marking: a new exercise offers it all, an opened file what it says.
+    afterMarking: { marks: true, correction: true, tryAgain: true },
     // "1 point sur 7", "2 points sur 7": the core writes the first word below 2 points.
     pointsCaption: "{points} {point|points} sur {scale}", markCaption: "{mark} / {outOf}",
     // The number in the name of the next box or arrow added: case3, fleche4...
@@ -59,7 +61,7 @@ export function lineStart(box) {
   return [box.x + box.w / 2, y < box.y ? box.y : box.y + box.h];
 }
 
-const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+export const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 
 // A place for a new element of that size that covers no other: the first free one going down
 // the drawing's columns from its top left corner, else that corner.

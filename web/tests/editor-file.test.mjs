@@ -7,7 +7,8 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { resolve } from "node:path";
-import { exerciseFromState, exerciseText, stateFromExercise } from "../editor/exercise-file.js";
+import { exerciseFromState, exerciseText, stateFromExercise, withOptionButtons }
+  from "../editor/exercise-file.js";
 import { blankState, createStore, freePlace, lineStart, newLineEnd, spokenName, tabOrder }
   from "../editor/state.js";
 
@@ -44,6 +45,10 @@ describe("the exercise file written from the editor's state", () => {
       order: ["fleche3", "case2", "case1"], orderManual: true, scale: 5, outOf: 20,
       pointsCaption: "{points} / {scale}", markCaption: "{mark} sur {outOf}" })],
     ["no picture", { ...blankState(), title: "Sans schéma", boxes: [box("case1", 10, 10)] }],
+    ["the marks and another try but no correction, a tip", state({
+      afterMarking: { marks: true, correction: false, tryAgain: true },
+      boxes: [box("case1", 10, 10, { tip: "Le sang arrive dans l'oreillette." }),
+        box("case2", 10, 100)] })],
   ];
   for (const [name, edited] of states) {
     it(`${name}: reads back to the same file, which the loader takes`, () => {
@@ -63,7 +68,7 @@ describe("the exercise file written from the editor's state", () => {
     const [, edited] = states[2];
     const file = exerciseFromState(edited);
     const spoken = Object.fromEntries(file.elements.map((e) => [e.name, e.spokenName]));
-    assert.deepEqual(file.tabOrder, ["case2", "case1", "fini", "fleche3"]);
+    assert.deepEqual(file.tabOrder, ["case2", "case1", "fini", "voir", "encore", "fleche3"]);
     assert.deepEqual(["case2", "case1", "fleche3"].map((id) => spoken[id]),
       ["Réponse 1", "Réponse 2", "Flèche 1"]);
     assert.deepEqual(["case2", "case1", "fleche3"].map((id) => spokenName(edited, id)),
@@ -72,12 +77,15 @@ describe("the exercise file written from the editor's state", () => {
       pointsCaption: "{points} / {scale}", markCaption: "{mark} sur {outOf}" });
   });
 
-  it("puts the button and the captions below everything, and carries every picture", () => {
+  it("puts the buttons and the captions below everything, and carries every picture", () => {
     const [, edited] = states[1];
     const file = exerciseFromState(edited);
-    assert.deepEqual(file.window, { width: 408, height: 358, background: "#FFFFFF" });
+    // "Voir la correction" and "Recommencer" in a row under "J'ai fini" and the captions.
+    assert.deepEqual(file.window, { width: 408, height: 396, background: "#FFFFFF" });
     const byName = Object.fromEntries(file.elements.map((e) => [e.name, e]));
-    assert.deepEqual(byName.fini.rect, [8, 314, 110, 34]);
+    assert.deepEqual(["fini", "voir", "encore"].map((n) => [byName[n].rect, byName[n].text]),
+      [[[8, 314, 110, 34], "J'ai fini"], [[8, 354, 150, 30], "Voir la correction"],
+        [[166, 354, 120, 30], "Recommencer"]]);
     assert.equal(byName.points.text, "score maxi : 5 points");
     assert.equal(file.marking.pointsCaption, "{points} {point|points} sur {scale}");
     assert.deepEqual(file.pictures, ["schema.png", "fleche-gauche-40x40.svg",
@@ -85,6 +93,65 @@ describe("the exercise file written from the editor's state", () => {
     assert.deepEqual(Object.keys(file.pictureFiles), file.pictures);
     assert.deepEqual(file.arrows[0].directions.map((d) => [d.keyword, d.description]),
       [["gauche", "vers la gauche"], ["bas-droite", "vers le bas et la droite"]]);
+  });
+});
+
+describe("what follows the marking", () => {
+  const roles = (file) => file.elements.filter((e) => e.kind === "button").map((e) => e.role);
+  const OFF = { marks: false, correction: false, tryAgain: false };
+  it("a new exercise offers the marks, the correction and another try", () => {
+    const file = exerciseFromState(state({ boxes: [box("case1", 10, 10)] }));
+    assert.deepEqual(file.afterMarking, { marks: true, correction: true, tryAgain: true });
+    assert.deepEqual(roles(file), ["finishButton", "correctionButton", "tryAgainButton"]);
+    const none = exerciseFromState(state({ boxes: [box("case1", 10, 10)], afterMarking: OFF }));
+    assert.equal("afterMarking" in none, false);
+    assert.deepEqual(roles(none), ["finishButton"]);
+  });
+  it("the heart offers none, as its file says nothing of them", () => {
+    const opened = stateFromExercise(heart, heartPictures).state;
+    assert.deepEqual(opened.afterMarking, OFF);
+    const file = exerciseFromState(opened);
+    assert.equal("afterMarking" in file, false);
+    assert.deepEqual(roles(file), ["finishButton"]);
+  });
+  it("the heart with the options on: its buttons cover nothing, in the tab order after J'ai fini",
+    () => {
+      const opened = stateFromExercise(heart, heartPictures).state;
+      opened.afterMarking = { marks: true, correction: true, tryAgain: true };
+      const file = exerciseFromState(opened);
+      assert.deepEqual(tools.check(exerciseText(opened)), []);
+      const rect = (e) => e.rect;
+      const added = file.elements.filter((e) => ["voir", "encore"].includes(e.name)).map(rect);
+      assert.equal(added.length, 2);
+      const others = file.elements.filter((e) => e.rect && e.rect.length === 4
+        && e.kind !== "picture" && !["voir", "encore"].includes(e.name)).map(rect);
+      const apart = ([x, y, w, h], [u, v, s, t]) => x + w <= u || u + s <= x || y + h <= v
+        || v + t <= y;
+      for (const r of added) {
+        assert.ok(others.every((o) => apart(r, o)), `${r} covers nothing`);
+        assert.ok(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= file.window.width
+          && r[1] + r[3] <= file.window.height, `${r} in the window`);
+      }
+      assert.ok(apart(...added));
+      const { name } = file.elements.find((e) => e.role === "finishButton");
+      const finish = file.tabOrder.indexOf(name);
+      assert.deepEqual(file.tabOrder.slice(finish, finish + 3), [name, "voir", "encore"]);
+      // Switched off again, they go.
+      opened.afterMarking = OFF;
+      assert.deepEqual(roles(exerciseFromState(opened)), ["finishButton"]);
+      assert.equal(exerciseText(opened), exerciseText(stateFromExercise(heart, heartPictures).state));
+    });
+  it("an exercise's own buttons and tips stay where they are", () => {
+    const fleur = readFileSync(new URL("fixtures/fleur/fleur.json", import.meta.url), "utf8");
+    const file = JSON.parse(fleur);
+    const opened = stateFromExercise(fleur).state;
+    const again = exerciseFromState(opened);
+    assert.deepEqual(again.afterMarking, file.afterMarking);
+    const tips = (f) => Object.fromEntries(f.boxes.map((b) => [b.element, b.tip]));
+    assert.deepEqual(tips(again), tips(file));
+    const buttons = (f) => f.elements.filter((e) => e.kind === "button");
+    assert.deepEqual(buttons(again), buttons(file));
+    assert.deepEqual(withOptionButtons(opened).extras, opened.extras);
   });
 });
 

@@ -262,10 +262,13 @@ describe(`${engine}: the teacher's editor`, () => {
       const shape = (svg) => svg.match(/ d="([^"]+)"/)[1];
       assert.equal(shape(drawn[0]), shape(drawn[1]));
       assert.deepEqual(drawn.map((svg) => svg.match(/rotate\((\d+) /)[1]), ["270", "135"]);
-      // The top box, the aorte's moved before the ventricle's, the button, the arrow.
+      // The top box, the aorte's moved before the ventricle's, the buttons (J'ai fini, then
+      // in a row below it Voir la correction and Recommencer), the arrow.
       const named = Object.fromEntries(exercise.elements.map((e) => [e.name, e]));
+      const bottom = exercise.window.height;
       assert.deepEqual(exercise.tabOrder.map((n) => named[n].rect?.slice(0, 2)),
-        [[160, 110], [270, 240], [10, 240], [8, exercise.window.height - 44], [330, 20]]);
+        [[160, 110], [270, 240], [10, 240], [8, bottom - 82], [8, bottom - 42], [166, bottom - 42],
+          [330, 20]]);
       // Each leader leaves its box from the side facing its end: below, left, right. The ends
       // of boxes 2 and 3 stayed where they were made, beside the top left corner, while the
       // boxes moved.
@@ -628,6 +631,49 @@ describe(`${engine}: the teacher's editor`, () => {
       assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length), 9);
       await page.close();
     });
+
+  it("sets what follows the marking, which the trial shows: the marks, a tip, the correction "
+    + "and another try", async () => {
+    const page = await openEditor(browser, [1366, 768]);
+    const options = () => page.$$eval("#after-marking input", (ticks) => ticks.map((t) => t.checked));
+    const stageTexts = () => page.$$eval("#stage text.extra", (texts) => texts.map((t) => t.textContent));
+    assert.deepEqual(await options(), [true, true, true], "a new exercise offers them all");
+    await page.click("#example");
+    assert.deepEqual(await options(), [false, false, false], "the heart's file says nothing of them");
+    assert.ok(!(await stageTexts()).includes("Recommencer"));
+    for (const id of ["after-marks", "after-correction", "after-try-again"])
+      await page.click(`#${id}`);
+    assert.deepEqual(await options(), [true, true, true]);
+    assert.ok((await stageTexts()).includes("Voir la correction"));
+    assert.ok((await stageTexts()).includes("Recommencer"));
+    await page.click("#stage [aria-label=\"Réponse 1\"]");
+    const right = (await value(page, "#full")).split("\n")[0];
+    await setField(page, "#tip", "Le sang arrive dans l'oreillette.");
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-after-marking.png`) });
+    await page.click("#try");
+    if (typeof tools.writePage === "function") {
+      const frame = await (await page.waitForSelector("#trial-frame")).contentFrame();
+      await (await frame.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])")).click();
+      await (await frame.waitForSelector("::-p-aria([name=\"Réponse 1\"][role=\"textbox\"])"))
+        .type("foie");
+      await (await frame.waitForSelector("::-p-aria([name=\"J'ai fini\"][role=\"button\"])")).click();
+      await frame.waitForSelector(".mark:not([hidden]) use[href=\"#mark-none\"]");
+      const shown = () => frame.$eval("body", (body) => body.innerText.toLowerCase());
+      assert.ok((await shown()).includes("le sang arrive dans l'oreillette."));
+      assert.ok(!(await shown()).includes(right.toLowerCase()), "no correction before it is asked");
+      await (await frame.waitForSelector("::-p-aria([name=\"Voir la correction\"][role=\"button\"])"))
+        .click();
+      await frame.waitForFunction((answer) => document.body.innerText.toLowerCase().includes(answer),
+        {}, right.toLowerCase());
+      assert.ok(await frame.$("::-p-aria([name=\"Recommencer\"][role=\"button\"])"));
+      await page.screenshot({ path: join(screenshots, `editor-${engine}-after-marking-trial.png`) });
+      await page.click("#trial-close");
+    }
+    await page.click("#after-try-again");
+    assert.ok(!(await stageTexts()).includes("Recommencer"), "switched off, its button goes");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 
   it("lists what would go wrong, each fault choosing its element", async () => {
     const page = await openEditor(browser);
