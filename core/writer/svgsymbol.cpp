@@ -196,7 +196,10 @@ private:
         const bool root = m_depth == 0;
         if (!listed(tag, Elements) || (tag == "svg") != root || ++m_depth > 64)
             return false;
-        std::string start = "<" + std::string(tag);
+        // (Appended rather than "<" + std::string(tag), which GCC 12's optimiser takes for an
+        // overlapping copy.)
+        std::string start(1, '<');
+        start.append(tag);
         bool empty = false;
         for (;;) {
             const std::size_t before = m_at;
