@@ -945,6 +945,32 @@ describe(`${engine}: the teacher's editor`, () => {
     await page.close();
   });
 
+  it("opens a page whose diagram it shows as an SVG image, and asks again for one that is no "
+    + "SVG", async () => {
+    const built = readFileSync(join(dirname(editorPath), "exercices", "digestion.html"), "utf8");
+    const svg = readFileSync(new URL("../../exercises/digestion/digestion.svg", import.meta.url));
+    const symbol = /<symbol id="picture-digestion"[^>]*>.*?<\/symbol>/s;
+    assert.match(built, symbol);
+    const shown = (data) => built.replace(symbol, "<symbol id=\"picture-digestion\"><image "
+      + `width="100%" height="100%" href="data:image/svg+xml;base64,${data}"/></symbol>`);
+    for (const [name, data, alert] of [
+      ["digestion-image.html", svg.toString("base64"), ""],
+      ["digestion-no-svg.html", Buffer.from("<html/>").toString("base64"),
+        "Son schéma n'est pas dans le fichier : choisissez-le à nouveau."]]) {
+      const path = join(work, name);
+      writeFileSync(path, shown(data));
+      const page = await openEditor(browser);
+      await (await page.$("#open")).uploadFile(path);
+      await page.waitForFunction(() => document.querySelector("#title").value !== "");
+      assert.equal(await text(page, "#alert"), alert, name);
+      const drawn = await page.$$eval("#stage svg image", (images) => images.map((image) =>
+        atob(image.getAttribute("href").split("base64,")[1])).filter((t) => t.includes("400 470")));
+      assert.equal(drawn.length, alert ? 0 : 1, name);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
   it("deletes, duplicates, copies and pastes from the keyboard, offers spellings as they are "
     + "typed, keeps the numbers while a box moves", async () => {
     const page = await openEditor(browser, [1366, 768]);
