@@ -1,6 +1,7 @@
 // Opening an exercise: its file, a page written from one (the editor's or the library's, which
-// carries its exercise and its pictures), or the heart as a worked example. The exercise loader checks it first: a file it finds faults in is
-// not opened, its faults are said and the work in the editor stays as it was.
+// carries its exercise and its pictures), or the heart as a worked example. The exercise loader
+// checks it first: a file it finds faults in is not opened, its faults are said and the work in
+// the editor stays as it was.
 import { bytesFromBase64 } from "./bytes.js";
 import { stateFromExercise } from "./exercise-file.js";
 import { cleanSvg } from "./picture.js";
