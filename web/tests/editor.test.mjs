@@ -893,6 +893,84 @@ describe(`${engine}: the teacher's editor`, () => {
     return undefined;
   });
 
+  it("opens a library page whole, its diagram from the page itself, and its trial earns every "
+    + "point", async () => {
+    const name = "digestion";
+    const exercise = JSON.parse(readFileSync(new URL(`../../exercises/${name}/${name}.json`,
+      import.meta.url), "utf8"));
+    const page = await openEditor(browser, [1366, 768]);
+    await (await page.$("#open-library")).uploadFile(join(dirname(editorPath), "exercices",
+      `${name}.html`));
+    await page.waitForFunction(() => document.querySelector("#title").value !== "");
+    assert.equal(await value(page, "#title"), exercise.title);
+    assert.equal(await text(page, "#status"), `Exercice ouvert : ${name}.html.`);
+    assert.equal(await text(page, "#alert"), "");
+    // The diagram is drawn on the stage, an SVG of the page's drawing.
+    const drawn = await page.$eval("#stage svg image", (image) => {
+      const [, data] = image.getAttribute("href").split("base64,");
+      return new TextDecoder().decode(Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+    });
+    const svg = new URL(`../../exercises/${name}/${name}.svg`, import.meta.url);
+    const viewBox = readFileSync(svg, "utf8").match(/viewBox="([^"]*)"/)[1];
+    assert.ok(drawn.startsWith("<svg") && drawn.includes(`viewBox="${viewBox}"`)
+      && (drawn.match(/<path/g) ?? []).length > 10, drawn.slice(0, 200));
+    const byKind = (kind) => exercise.elements.filter((e) => e.kind === kind).length;
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Réponse\"]", (boxes) => boxes.length),
+      byKind("answerBox"));
+    assert.equal(await page.$$eval("#stage [aria-label^=\"Flèche\"]", (arrows) => arrows.length),
+      byKind("arrow"));
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-library-${name}.png`) });
+
+    // Tried as the pupil would: the right answers typed, each arrow turned the right way.
+    await page.click("#try");
+    const frame = await (await page.waitForSelector("#trial-frame")).contentFrame();
+    await (await frame.waitForSelector("::-p-aria([name=\"OK\"][role=\"button\"])")).click();
+    const inOrder = (list) => exercise.tabOrder.map((element) => list.find((e) => e.element === element))
+      .filter(Boolean);
+    for (const [n, box] of inOrder(exercise.boxes).entries()) {
+      await (await frame.waitForSelector(`::-p-aria([name="Réponse ${n + 1}"][role="textbox"])`))
+        .type(box.full[0]);
+    }
+    for (const [n, arrow] of inOrder(exercise.arrows).entries()) {
+      if (arrow.initial !== arrow.scoring)
+        await (await frame.waitForSelector(`::-p-aria([name="Flèche ${n + 1}"][role="button"])`)).click();
+    }
+    await (await frame.waitForSelector("::-p-aria([name=\"J'ai fini\"][role=\"button\"])")).click();
+    const { scale, outOf } = exercise.marking;
+    await frame.waitForFunction((full) => document.body.innerText.includes(full), {},
+      `${scale} points sur ${scale}`);
+    assert.ok((await frame.evaluate(() => document.body.innerText)).includes(`${outOf} / ${outOf}`));
+    await page.screenshot({ path: join(screenshots, `editor-${engine}-library-${name}-trial.png`) });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("opens a page whose diagram it shows as an SVG image, and asks again for one that is no "
+    + "SVG", async () => {
+    const built = readFileSync(join(dirname(editorPath), "exercices", "digestion.html"), "utf8");
+    const svg = readFileSync(new URL("../../exercises/digestion/digestion.svg", import.meta.url));
+    const symbol = /<symbol id="picture-digestion"[^>]*>.*?<\/symbol>/s;
+    assert.match(built, symbol);
+    const shown = (data) => built.replace(symbol, "<symbol id=\"picture-digestion\"><image "
+      + `width="100%" height="100%" href="data:image/svg+xml;base64,${data}"/></symbol>`);
+    for (const [name, data, alert] of [
+      ["digestion-image.html", svg.toString("base64"), ""],
+      ["digestion-no-svg.html", Buffer.from("<html/>").toString("base64"),
+        "Son schéma n'est pas dans le fichier : choisissez-le à nouveau."]]) {
+      const path = join(work, name);
+      writeFileSync(path, shown(data));
+      const page = await openEditor(browser);
+      await (await page.$("#open")).uploadFile(path);
+      await page.waitForFunction(() => document.querySelector("#title").value !== "");
+      assert.equal(await text(page, "#alert"), alert, name);
+      const drawn = await page.$$eval("#stage svg image", (images) => images.map((image) =>
+        atob(image.getAttribute("href").split("base64,")[1])).filter((t) => t.includes("400 470")));
+      assert.equal(drawn.length, alert ? 0 : 1, name);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    }
+  });
+
   it("deletes, duplicates, copies and pastes from the keyboard, offers spellings as they are "
     + "typed, keeps the numbers while a box moves", async () => {
     const page = await openEditor(browser, [1366, 768]);
