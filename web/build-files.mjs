@@ -13,6 +13,7 @@ const FONT_CHARACTERS =
   "U+2018-2019,U+201C-201E,U+2026,U+202F,U+20AC";
 
 const web = dirname(fileURLToPath(import.meta.url));
+const SUBSETTER = join(web, "font-subset.py");
 
 // The page's own parts as every page carries them: its template, and its style sheet and scripts
 // minified by Debian's esbuild (a build dependency), so that a page keeps within its budget. The
@@ -48,12 +49,11 @@ export function fontSubset(family, folder) {
   if (!found.split(",").includes(family))
     stop(`the exercise's font, ${family}, is not installed; nothing written`);
   const subset = join(folder, `${family.replace(/[^A-Za-z0-9_-]/g, "_")}.woff2`);
-  if (!(fileOf(subset)?.mtimeMs >= fileOf(file).mtimeMs)) {
+  if (!(fileOf(subset)?.mtimeMs >= Math.max(fileOf(file).mtimeMs, fileOf(SUBSETTER).mtimeMs))) {
     mkdirSync(folder, { recursive: true });
     const partial = `${subset}.${process.pid}`;
-    execFileSync("pyftsubset", [file, `--unicodes=${FONT_CHARACTERS}`, "--flavor=woff2",
-      "--layout-features=kern", "--no-hinting", "--desubroutinize", `--output-file=${partial}`],
-    { stdio: ["ignore", "ignore", "ignore"] });
+    execFileSync(SUBSETTER, [file, FONT_CHARACTERS, partial],
+      { stdio: ["ignore", "ignore", "ignore"] });
     renameSync(partial, subset);
   }
   return readFileSync(subset);

@@ -37,21 +37,52 @@ public:
     explicit Placer(const Exercise &exercise) : m_exercise(exercise)
     {
         // What nothing may cover: the boxes, where the pupil's answers are, the arrows, the
-        // buttons and the captions of the results.
+        // buttons and every label (the title, the captions of the results...).
         for (const Element &element : exercise.elements)
             if (element.kind == Kind::AnswerBox || element.kind == Kind::Button
-                || element.kind == Kind::Arrow || element.role == Role::PointsCaption
-                || element.role == Role::MarkCaption)
+                || element.kind == Kind::Arrow || element.kind == Kind::Label)
                 m_taken.push_back(element.rect);
+    }
+
+    bool free(const Rect &place) const
+    {
+        return inside(place, m_exercise)
+               && std::none_of(m_taken.begin(), m_taken.end(),
+                               [&](const Rect &taken) { return overlap(taken, place); });
+    }
+
+    // The free place of that size nearest the box, anywhere in the window, taken; none when
+    // the window has no room left for it.
+    Rect take_nearest(const Rect &box, int width, int height)
+    {
+        const auto distance = [&](const Rect &place) {
+            const long dx = std::max(
+                {0, box.left - (place.left + place.width), place.left - (box.left + box.width)});
+            const long dy = std::max(
+                {0, box.top - (place.top + place.height), place.top - (box.top + box.height)});
+            return dx * dx + dy * dy;
+        };
+        Rect best;
+        long bestDistance = 0;
+        constexpr int step = 2;
+        for (int top = 0; top + height <= m_exercise.height; top += step)
+            for (int left = 0; left + width <= m_exercise.width; left += step) {
+                const Rect place{left, top, width, height};
+                if ((best.width == 0 || distance(place) < bestDistance) && free(place)) {
+                    best = place;
+                    bestDistance = distance(place);
+                }
+            }
+        if (best.width > 0)
+            m_taken.push_back(best);
+        return best;
     }
 
     // The first of the places that is free, taken; else the fallback (none, when empty).
     Rect take(std::initializer_list<Rect> places, Rect fallback)
     {
         for (const Rect &place : places) {
-            if (inside(place, m_exercise)
-                && std::none_of(m_taken.begin(), m_taken.end(),
-                                [&](const Rect &taken) { return overlap(taken, place); })) {
+            if (free(place)) {
                 m_taken.push_back(place);
                 return place;
             }
@@ -85,7 +116,7 @@ int lines_of(std::size_t letters, int width, const Exercise &exercise, double em
 }
 
 // Under the box, above it, beside it (clear of its mark), then beside it a little higher or
-// lower, over the diagram: the first free place, taken; none where there is no room.
+// lower, over the diagram: the first free place, taken; none where none of these is free.
 Rect free_note_place(Placer &placer, const Exercise &exercise, const Rect &box, int width,
                      int height, int side, int gap)
 {
@@ -173,6 +204,12 @@ FeedbackPlaces feedback_places(const Exercise &exercise)
             if (found.width > 0)
                 break;
             found = free_note_place(placer, exercise, box, size.width, size.height, side, gap);
+        }
+        // Else wherever the window has room, nearest the box.
+        for (const Rect &size : {wide, narrow}) {
+            if (found.width > 0)
+                break;
+            found = placer.take_nearest(box, size.width, size.height);
         }
         if (found.width == 0) {
             Rect fallback = within_width(

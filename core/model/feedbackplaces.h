@@ -2,8 +2,8 @@
 
 // Where the window shows what follows the marking (afterMarking): the mark beside each box and
 // each arrow, the note under or above each box (its correction and its tip), and the right
-// direction beside each arrow. All inside the window, and none over an answer box, a button or
-// another of them, where the window has the room.
+// direction beside each arrow. All inside the window, and none over an answer box, an arrow, a
+// button, a label or another of them, where the window has the room.
 
 #include "model/exercise.h"
 

@@ -51,6 +51,39 @@ function assertPolicyNamesEveryScriptAndStyle(html) {
   assert.match(policy, /^default-src 'none'; /);
 }
 
+// The tags of a WOFF2 font's tables, from its table directory.
+function woff2Tables(font) {
+  const KNOWN = ["cmap", "head", "hhea", "hmtx", "maxp", "name", "OS/2", "post", "cvt ", "fpgm",
+    "glyf", "loca", "prep", "CFF ", "VORG", "EBDT", "EBLC", "gasp", "hdmx", "kern", "LTSH", "PCLT",
+    "VDMX", "vhea", "vmtx", "BASE", "GDEF", "GPOS", "GSUB"];
+  assert.equal(font.toString("latin1", 0, 4), "wOF2");
+  const tags = [];
+  let offset = 48;
+  const base128 = () => {
+    let value = 0;
+    for (;;) {
+      const byte = font[offset++];
+      value = value * 128 + (byte & 0x7f);
+      if (!(byte & 0x80))
+        return value;
+    }
+  };
+  for (let table = font.readUInt16BE(12); table > 0; table--) {
+    const flags = font[offset++];
+    let tag = KNOWN[flags & 0x3f] ?? `#${flags & 0x3f}`;
+    if ((flags & 0x3f) === 63) {
+      tag = font.toString("latin1", offset, offset + 4);
+      offset += 4;
+    }
+    base128();
+    const transform = flags >> 6;
+    if (["glyf", "loca"].includes(tag) ? transform === 0 : transform !== 0)
+      base128();
+    tags.push(tag);
+  }
+  return tags;
+}
+
 function inFolder(body) {
   const folder = mkdtempSync(join(tmpdir(), "build-page-"));
   try {
@@ -267,6 +300,18 @@ describe("build-page.mjs", () => {
     const size = readFileSync(page).length;
     assert.ok(size <= HEART_BUDGET, `the heart's page weighs ${size} bytes`);
   }));
+
+  it("keeps the font's hinting programs, without which WebKit sets small letters apart", () =>
+    inFolder((folder) => {
+      const exercise = heartCopy(folder, (file) => { file.font.family = "DejaVu Sans"; });
+      const { run, page } = build(exercise, folder);
+      assert.equal(run.status, 0, run.stderr);
+      const font = Buffer.from(readFileSync(page, "utf8")
+        .match(/url\(data:font\/woff2;base64,([A-Za-z0-9+/=]+)\)/)[1], "base64");
+      const tables = woff2Tables(font);
+      for (const tag of ["cvt ", "fpgm", "prep", "glyf", "hmtx", "GPOS"])
+        assert.ok(tables.includes(tag), `the page's font has no ${tag} table: ${tables}`);
+    }));
 
   // What a picture or a text of a colleague's folder may hold.
   const SCRIPT = '<script>document.title="PWNED"</script>';

@@ -1,7 +1,7 @@
 // Where what follows the marking goes: for the heart with the marks and three tips (its right-hand
 // column is too crowded for a note under every box), and for the tests' flower, each mark, note and
-// right direction lies inside the window and over no box, arrow or button, nor over another of
-// them; a mark lies beside its box.
+// right direction lies inside the window and over no box, arrow, button or label (the title
+// included), nor over another of them; a mark lies beside its box.
 #include "model/exerciseloader.h"
 #include "model/feedbackplaces.h"
 
@@ -44,6 +44,7 @@ void TestFeedbackPlaces::placesAreFree_data()
 {
     QTest::addColumn<QString>("which");
     QTest::newRow("the heart, marks and tips") << QStringLiteral("heart");
+    QTest::newRow("the heart, all on, a tip for every box") << QStringLiteral("heart, all on");
     QTest::newRow("the flower") << QStringLiteral("flower");
 }
 
@@ -51,7 +52,12 @@ void TestFeedbackPlaces::placesAreFree()
 {
     QFETCH(QString, which);
     exercise::Exercise exercise =
-        which == u"heart" ? loaded(HEART_EXERCISE_FILE) : loaded(FLOWER_EXERCISE_FILE);
+        which.startsWith(u"heart") ? loaded(HEART_EXERCISE_FILE) : loaded(FLOWER_EXERCISE_FILE);
+    if (which == u"heart, all on") {
+        // Every box wrong: each shows its correction and its tip.
+        exercise.afterMarking = {true, true, true};
+        exercise.tips.assign(exercise.boxElements.size(), u"Le sang arrive dans l'oreillette");
+    }
     if (which == u"heart") {
         exercise.afterMarking = {true, false, false};
         // Tips as a teacher would write them, on each side of the diagram.
@@ -67,7 +73,7 @@ void TestFeedbackPlaces::placesAreFree()
     std::vector<exercise::Rect> fixed;
     for (const exercise::Element &element : exercise.elements)
         if (element.kind == exercise::Kind::AnswerBox || element.kind == exercise::Kind::Button
-            || element.kind == exercise::Kind::Arrow)
+            || element.kind == exercise::Kind::Arrow || element.kind == exercise::Kind::Label)
             fixed.push_back(element.rect);
     std::vector<exercise::Rect> placed;
     for (const auto *list : {&places.boxMarks, &places.arrowMarks, &places.notes})
