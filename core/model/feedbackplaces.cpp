@@ -64,9 +64,9 @@ public:
         };
         Rect best;
         long bestDistance = 0;
-        constexpr int step = 2;
-        for (int top = 0; top + height <= m_exercise.height; top += step)
-            for (int left = 0; left + width <= m_exercise.width; left += step) {
+        constexpr int Step = 2;
+        for (int top = 0; top + height <= m_exercise.height; top += Step)
+            for (int left = 0; left + width <= m_exercise.width; left += Step) {
                 const Rect place{left, top, width, height};
                 if ((best.width == 0 || distance(place) < bestDistance) && free(place)) {
                     best = place;
