@@ -254,14 +254,16 @@ std::string arrow(const rules::ArrowKey &key)
 
 std::string source(const Exercise &shown, const std::string &function, const std::string &from)
 {
-    std::string out = cat({"// Written from ", from,
-                           " by write-exercise-source when the program was built.\n"
-                           "#include \"model/exercise.h\"\n\n#include <string>\n\n"
-                           "using namespace std::string_literals;\n\n"
-                           "const exercise::Exercise &",
-                           function,
-                           "()\n{\n    static const exercise::Exercise exercise = [] {\n"
-                           "        exercise::Exercise e;\n"});
+    static constexpr std::string_view Head = "#include \"model/exercise.h\"\n\n"
+                                             "#include <string>\n\n"
+                                             "using namespace std::string_literals;\n\n"
+                                             "const exercise::Exercise &";
+    static constexpr std::string_view Opening =
+        "()\n{\n    static const exercise::Exercise exercise = [] {\n"
+        "        exercise::Exercise e;\n";
+    std::string out =
+        cat({"// Written from ", from, " by write-exercise-source when the program was built.\n",
+             Head, function, Opening});
     const auto field = [&out](std::string_view name, std::string_view value) {
         out += cat({"        e.", name, " = ", value, ";\n"});
     };
