@@ -102,8 +102,9 @@ void check_markup(const exercise::Exercise &loaded)
 {
     const writer::PageMarkup markup = writer::page_markup(loaded);
     static constexpr std::string_view Tags[] = {
-        "svg ",      "/svg>",      "use ",    "image ",   "path ", "div ",  "/div>",
-        "textarea ", "/textarea>", "button ", "/button>", "span ", "/span>"};
+        "svg ",    "/svg>",     "use ",       "use/>",   "image ",   "path ", "div ",
+        "/div>",   "textarea ", "/textarea>", "button ", "/button>", "span ", "/span>",
+        "symbol ", "/symbol>",  "circle ",    "p ",      "/p>"};
     const std::string_view stage = markup.stage;
     for (std::size_t at = stage.find('<'); at != std::string_view::npos;
          at = stage.find('<', at + 1))

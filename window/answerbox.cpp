@@ -51,17 +51,20 @@ AnswerBox::AnswerBox(QWidget *parent) : QPlainTextEdit(parent)
     // A locked answer stays readable, on white as on light green.
     QPalette colours = palette();
     colours.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
-    setPalette(colours);
-    setBackColor(Qt::white);
+    setPalette(withBase(colours, Qt::white));
+}
+
+QPalette AnswerBox::withBase(QPalette colours, const QColor &color)
+{
+    m_backColor = color;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colours.setColor(group, QPalette::Base, color);
+    return colours;
 }
 
 void AnswerBox::setBackColor(const QColor &color)
 {
-    m_backColor = color;
-    QPalette colours = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Base, color);
-    setPalette(colours);
+    setPalette(withBase(palette(), color));
 }
 
 QString AnswerBox::text() const

@@ -37,6 +37,8 @@ protected:
 private:
     QString textBetween(int start, int end) const;
     void insertInPieces(const QString &text);
+    // The colours with this background, which the box keeps as its own.
+    QPalette withBase(QPalette colours, const QColor &color);
 
     QColor m_backColor;
     // The number of the last join made between pieces (see continues_previous).

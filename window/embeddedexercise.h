@@ -1,12 +1,7 @@
 #pragma once
 
-#include "model/exerciseloader.h"
+#include "model/exercise.h"
 
-#include <QString>
-
-// The exercise compiled into the program, exercises/coeur/coeur.json, loaded and checked once.
-// It always loads: tst_embeddedexercise checks it, as the build's own file.
-const exercise::Loaded &load_embedded_exercise();
-
-// What to tell the user when it does not load: one line per fault.
-QString load_errors_text(const exercise::Loaded &loaded);
+// The exercise compiled into the program: exercises/coeur/coeur.json, read and checked when the
+// program was built (tst_embeddedexercise compares it with the file as the loader reads it).
+const exercise::Exercise &embedded_exercise();

@@ -8,6 +8,9 @@
 
 #include <future>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -58,8 +61,14 @@ void start_reading_font_configuration()
 {
 #ifdef EXERCISE_HAS_FONTCONFIG
     std::future<void> &reading = font_configuration();
-    if (!reading.valid())
-        reading = std::async(std::launch::async, [] { FcInit(); });
+    if (reading.valid())
+        return;
+#ifdef __GLIBC__
+    // Each step a heap grows by takes a lock that this thread's page faults wait for, while Qt
+    // starts here: the reading thread's heap grows in one step instead of some thirty.
+    mallopt(M_TOP_PAD, 4 << 20);
+#endif
+    reading = std::async(std::launch::async, [] { FcInit(); });
 #endif
 }
 

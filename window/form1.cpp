@@ -112,7 +112,10 @@ QLabel *createLabel(const exercise::Exercise &exercise, const Element &element, 
     label->setWordWrap(element.wordWrap);
     if (element.fontSize)
         label->setFont(exercise_caption_font(to_qstring(exercise.fontFamily), *element.fontSize));
-    setColour(label, QPalette::WindowText, to_qrgb(element.colour));
+    // Black is the exercise's default and the style's own: a palette of its own would only
+    // slow the start-up.
+    if (element.colour != 0x000000)
+        setColour(label, QPalette::WindowText, to_qrgb(element.colour));
     if (element.background) {
         setColour(label, QPalette::Window, to_qrgb(*element.background));
         label->setAutoFillBackground(true);

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     start_reading_font_configuration();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    Form1 form1(*load_embedded_exercise().exercise);
+    Form1 form1(embedded_exercise());
     report_first_frame(&form1);
     form1.show();
     return QApplication::exec();

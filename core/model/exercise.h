@@ -22,11 +22,15 @@ struct Rect {
     int top = 0;
     int width = 0; // a label with no width and no height takes the size of its text
     int height = 0;
+
+    bool operator==(const Rect &) const = default;
 };
 
 struct Point {
     int x = 0;
     int y = 0;
+
+    bool operator==(const Point &) const = default;
 };
 
 enum class Kind { Picture, Arrow, Line, Label, AnswerBox, Button };
@@ -47,6 +51,8 @@ struct AfterMarking {
     bool marks = false;      // a tick, a half or a cross beside each box and arrow
     bool correction = false; // the correction button
     bool tryAgain = false;   // the button that starts again
+
+    bool operator==(const AfterMarking &) const = default;
 };
 
 // One element as the file gives it; which fields count depends on its kind.
@@ -68,6 +74,7 @@ struct Element {
     Role role = Role::None;
 
     bool sizes_itself() const { return kind == Kind::Label && rect.width == 0 && rect.height == 0; }
+    bool operator==(const Element &) const = default;
 };
 
 struct Exercise {
@@ -102,6 +109,7 @@ struct Exercise {
         return element.instruction ? std::u16string_view(instructions[*element.instruction])
                                    : std::u16string_view(element.text);
     }
+    bool operator==(const Exercise &) const = default;
 };
 
 } // namespace exercise

@@ -17,6 +17,8 @@ namespace rules {
 struct BoxKey {
     std::vector<std::u16string> full;
     std::vector<std::u16string> half;
+
+    bool operator==(const BoxKey &) const = default;
 };
 
 // One way an arrow can point: its keyword, the picture that shows it, what a screen reader says.
@@ -24,12 +26,16 @@ struct Direction {
     std::u16string keyword;
     std::u16string picture;
     std::u16string description;
+
+    bool operator==(const Direction &) const = default;
 };
 
 struct ArrowKey {
     std::vector<Direction> directions; // a click turns to the next one, after the last the first
     std::size_t initial = 0;
     std::size_t scoring = 0; // the direction that earns the arrow's point
+
+    bool operator==(const ArrowKey &) const = default;
 };
 
 // The captions' wording holds {points}, {scale}, {mark} and {outOf} where those numbers go, and
@@ -40,6 +46,8 @@ struct MarkingScheme {
     int outOf = 0;
     std::u16string pointsCaption;
     std::u16string markCaption;
+
+    bool operator==(const MarkingScheme &) const = default;
 };
 
 // What a fully correct element earns, in half points: a box's full answer, an arrow's right
@@ -62,6 +70,8 @@ struct Scoring {
     std::vector<BoxKey> boxes;
     std::vector<ArrowKey> arrows;
     MarkingScheme scheme;
+
+    bool operator==(const Scoring &) const = default;
 };
 
 // Exact, case-sensitive comparison with the box's lists.

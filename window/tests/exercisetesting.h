@@ -22,10 +22,7 @@
 // The exercise the program shows: the heart's file compiled into it.
 inline const exercise::Exercise &heartExercise()
 {
-    const exercise::Loaded &loaded = load_embedded_exercise();
-    if (!loaded.exercise)
-        qFatal("the compiled-in exercise does not load:\n%s", qPrintable(load_errors_text(loaded)));
-    return *loaded.exercise;
+    return embedded_exercise();
 }
 
 // Answers the instructions box as soon as it is up, remembering what it showed. It polls from

@@ -1,51 +1,33 @@
-// The exercise compiled into the program: the heart's file as it stands in the sources, loaded
-// without a fault; and what the program would say of a faulty one.
+// The exercise compiled into the program: the heart's file as it stands in the sources, as the
+// loader reads it.
 
 #include "embeddedexercise.h"
+#include "model/exerciseloader.h"
 
 #include <QFile>
-#include <QRegularExpression>
-#include <QResource>
 #include <QTest>
-
-using namespace Qt::StringLiterals;
 
 class TestEmbeddedExercise : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void sameBytesAsTheFile();
-    void loadsWithoutFault();
-    void faultsAreSaidOnePerLine();
+    void sameAsTheFile();
 };
 
-void TestEmbeddedExercise::sameBytesAsTheFile()
+void TestEmbeddedExercise::sameAsTheFile()
 {
     QFile file(QStringLiteral(HEART_EXERCISE_FILE));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QResource(u":/exercise/exercise.json"_s).uncompressedData(), file.readAll());
-}
-
-void TestEmbeddedExercise::loadsWithoutFault()
-{
-    const exercise::Loaded &loaded = load_embedded_exercise();
-    QCOMPARE(load_errors_text(loaded), QString());
-    QVERIFY(loaded.exercise.has_value());
-    QCOMPARE(&load_embedded_exercise(), &loaded);
-}
-
-void TestEmbeddedExercise::faultsAreSaidOnePerLine()
-{
-    const exercise::Loaded faulty = exercise::load_exercise(R"({"format": 1, "title": 7})");
-    QVERIFY(!faulty.exercise);
-    QStringList expected;
-    for (const exercise::LoadError &error : faulty.errors)
-        expected << QString::fromStdString(error.where) + u" : "_s
-                        + QString::fromStdString(error.what);
-    QVERIFY(expected.size() > 1);
-    QVERIFY(!expected.filter(QRegularExpression(u"^title : "_s)).isEmpty());
-    QCOMPARE(load_errors_text(faulty).split(u'\n'), expected);
+    const QByteArray text = file.readAll();
+    const exercise::Loaded loaded =
+        exercise::load_exercise(std::string_view(text.constData(), std::size_t(text.size())));
+    QVERIFY(loaded.exercise);
+    const exercise::Exercise &compiled = embedded_exercise();
+    QCOMPARE(compiled.elements.size(), loaded.exercise->elements.size());
+    QVERIFY(compiled.scoring == loaded.exercise->scoring);
+    QVERIFY(compiled == *loaded.exercise);
+    QCOMPARE(&embedded_exercise(), &compiled);
 }
 
 QTEST_MAIN(TestEmbeddedExercise)
