@@ -166,6 +166,19 @@ describe(`${engine}: the library`, () => {
     }
   });
 
+  it("starts every card's title at its card's left, on one line or two", async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.goto(pathToFileURL(join(library, "index.html")).href);
+    const offsets = await page.$$eval("a.page span", (titles) => titles.map((title) => {
+      const text = document.createRange();
+      text.selectNodeContents(title);
+      return Math.round(text.getClientRects()[0].left - title.closest("li").getBoundingClientRect().left);
+    }));
+    assert.equal(new Set(offsets).size, 1, offsets.join(", "));
+    await page.close();
+  });
+
   for (const name of folders) {
     const exercise = JSON.parse(readFileSync(join(exercisesFolder, name, `${name}.json`), "utf8"));
     const full = exercise.boxes.length + exercise.arrows.length;
