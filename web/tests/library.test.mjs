@@ -280,7 +280,16 @@ describe(`${engine}: the library`, () => {
       assert.deepEqual(await shownNotes(page), wrong.map((each) => each.tip).sort());
       assert.equal(await shownMarks(page), set.boxes.length + set.arrows.length);
 
-      await clickCentre(page, await find(page, correctionName, "button"));
+      // The two buttons come next after J'ai fini in the Tab key's round.
+      const [finishButton, correctionButton, tryAgainButton] = await Promise.all(
+        [finishName(exercise), correctionName, tryAgainName].map((each) => find(page, each, "button")));
+      await finishButton.focus();
+      for (const next of [correctionButton, tryAgainButton]) {
+        await page.keyboard.press("Tab");
+        assert.equal(await next.evaluate((node) => node === document.activeElement), true,
+          await next.evaluate((node) => node.textContent));
+      }
+      await clickCentre(page, correctionButton);
       assert.deepEqual(await said(), { boxes: set.boxes.map((each) => each.corrected),
         arrows: set.arrows.map((each) => each.corrected) });
       assert.deepEqual(await shownNotes(page),
@@ -292,7 +301,7 @@ describe(`${engine}: the library`, () => {
       const results = await page.evaluate(() => window.axe.run(document));
       assert.deepEqual(results.violations.map((violation) => violation.id), [], "with the correction");
 
-      await clickCentre(page, await find(page, tryAgainName, "button"));
+      await clickCentre(page, tryAgainButton);
       for (const [number, { element }] of set.boxes.entries()) {
         const handle = boxes[number];
         assert.deepEqual(await handle.evaluate((node) => [node.value, node.disabled]), ["", false], element);
