@@ -53,6 +53,8 @@ const page = `<!DOCTYPE html>
   a { color: #0b4f9c; }
   .page { display: flex; flex-direction: column; align-items: center; gap: 0.5rem;
           font-weight: bold; text-decoration: none; }
+  /* The whole card's width: a title on one line starts at the left, as those on two. */
+  .page span { align-self: stretch; }
   .page:hover span, .page:focus span { text-decoration: underline; }
   img { width: 12rem; height: 9rem; object-fit: contain; }
   .package { display: block; margin-top: 0.5rem; font-size: 0.85rem; }

@@ -2,7 +2,8 @@
 // http://127.0.0.1 that shows the package's launch file in a frame, as Moodle does. The pupil
 // types each box's first full-credit answer and clicks each arrow round to the direction that
 // scores (both from the exercise's file), then finishes; the runtime must hold the full points,
-// counted here from the boxes and arrows, out of the file's scale, and the attempt completed.
+// counted here from the boxes and arrows, out of the file's scale, and the attempt completed; an
+// exercise that asks for another try does not offer it there.
 // Usage: node library_scorm.test.mjs chromium|firefox LIBRARY_FOLDER EXERCISES_FOLDER
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
@@ -120,6 +121,14 @@ describe(`${engine}: the library's packages in scorm-again's runtime`, () => {
           window.API.LMSGetLastError()];
       });
       assert.deepEqual(recorded, [String(full), "0", String(exercise.marking.scale), "completed", "0"]);
+      // The platform's own attempts give another try: the package offers none, the correction
+      // still.
+      const offered = (role) => {
+        const button = exercise.elements.find((element) => element.role === role);
+        return button && frame.$(`::-p-aria([name="${button.spokenName}"][role="button"])`);
+      };
+      if (exercise.afterMarking?.correction) assert.ok(await offered("correctionButton"));
+      if (exercise.afterMarking?.tryAgain) assert.equal(await offered("tryAgainButton"), null);
       await page.close();
     });
   }

@@ -3,7 +3,10 @@
 every exercise the index lists opens from its link, marks an empty set of answers at the arrows
 that already point the right way, and a right set (each box's first full-credit answer, each
 arrow clicked round to the direction that scores) at full points. The answers come from each
-exercise's file; the points are counted here from its boxes and arrows.
+exercise's file; the points are counted here from its boxes and arrows. Every exercise but the
+heart, whose design shows nothing more, then shows what follows the marking: after a set half right
+and half wrong, each box not fully right reads its tip and, with the correction, its first
+full-credit answer, and Recommencer empties the boxes and turns the arrows back.
 Usage (under xvfb-run): webkit_library_test.py LIBRARY_FOLDER EXERCISES_FOLDER
 """
 
@@ -26,6 +29,34 @@ LIBRARY = pathlib.Path(sys.argv[1]).resolve()
 EXERCISES = pathlib.Path(sys.argv[2]).resolve()
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 FOLDERS = sorted(path.name for path in EXERCISES.iterdir() if path.is_dir())
+# The exercises whose design shows nothing after the marking but the captions and the highlight.
+PLAIN_DESIGNS = ["coeur"]
+CREDIT = {"full": "juste", "half": "à moitié juste", "none": "fausse"}
+
+
+def half_right_set(exercise):
+    """In turn each box's first full-credit answer, its first half-credit one (or a wrong word)
+    and a wrong word, the arrows left as they start; with what a screen reader reads of each
+    after the marking, without and with the correction."""
+    boxes = []
+    for number, box in enumerate(exercise["boxes"]):
+        half = box["half"][0] if box["half"] else None
+        typed, got = [(box["full"][0], "full"), (half or "zzz", "half" if half else "none"),
+                      ("zzz", "none")][number % 3]
+        correction = "correction : " + box["full"][0].strip().upper()
+        wrong = got != "full"
+        boxes.append({"element": box["element"], "typed": typed, "wrong": wrong,
+                      "tip": box["tip"], "correction": correction,
+                      "said": " ".join([CREDIT[got]] + ([box["tip"]] if wrong else [])),
+                      "corrected": " ".join([CREDIT[got]] + ([correction, box["tip"]] if wrong else []))})
+    arrows = []
+    for arrow in exercise["arrows"]:
+        way = {d["keyword"]: d["description"] for d in arrow["directions"]}
+        right = arrow["initial"] == arrow["scoring"]
+        said = way[arrow["initial"]] + (", dans le bon sens" if right else ", pas dans le bon sens")
+        arrows.append({"element": arrow["element"], "initial": way[arrow["initial"]], "said": said,
+                       "corrected": said if right else f"{said} correction : {way[arrow['scoring']]}"})
+    return boxes, arrows
 
 
 def captions(exercise, points):
@@ -71,10 +102,16 @@ class WebKitLibrary(unittest.TestCase):
                 continue
         return None
 
-    def description(self, arrow):
+    def description(self, element):
+        """What a screen reader reads after the name: the texts the element is described by."""
         return self.driver.execute_script(
-            "return document.getElementById(arguments[0].getAttribute('aria-describedby'))"
-            ".textContent", arrow)
+            "return (arguments[0].getAttribute('aria-describedby') || '').split(' ').filter(Boolean)"
+            ".map(id => document.getElementById(id).textContent).join(' ')", element)
+
+    def shown_notes(self):
+        return sorted(self.driver.execute_script(
+            "return [...document.querySelectorAll('.note p')].filter(n => n.getClientRects().length)"
+            ".map(n => n.textContent)"))
 
     def captions(self):
         return self.driver.execute_script(
@@ -125,6 +162,39 @@ class WebKitLibrary(unittest.TestCase):
                     self.assertEqual(self.description(handle), wanted, spoken[arrow["element"]])
                 full = len(exercise["boxes"]) + len(arrows)
                 self.assertEqual(self.finish(exercise), captions(exercise, full))
+            if name in PLAIN_DESIGNS:
+                continue
+            with self.subTest(name, answers="half right"):
+                role = {e.get("role"): e.get("spokenName") for e in exercise["elements"]}
+                self.assertIn("correctionButton", role)
+                self.assertIn("tryAgainButton", role)
+                self.open(name, exercise)
+                set_boxes, set_arrows = half_right_set(exercise)
+                boxes = [self.find(spoken[each["element"]], "textbox") for each in set_boxes]
+                arrow_handles = [self.find(spoken[each["element"]], "button") for each in set_arrows]
+                for handle, each in zip(boxes, set_boxes):
+                    handle.click()
+                    ActionChains(self.driver).send_keys(each["typed"]).perform()
+                self.finish(exercise)
+                said = lambda: ([self.description(h) for h in boxes],
+                                [self.description(h) for h in arrow_handles])
+                self.assertEqual(said(), ([b["said"] for b in set_boxes], [a["said"] for a in set_arrows]))
+                wrong = [b for b in set_boxes if b["wrong"]]
+                self.assertEqual(self.shown_notes(), sorted(b["tip"] for b in wrong))
+                self.find(role["correctionButton"], "button").click()
+                self.wait(lambda: said()[0] == [b["corrected"] for b in set_boxes], seconds=3)
+                self.assertEqual(said(), ([b["corrected"] for b in set_boxes],
+                                          [a["corrected"] for a in set_arrows]))
+                self.assertEqual(self.shown_notes(),
+                                 sorted([b["tip"] for b in wrong] + [b["correction"] for b in wrong]))
+                self.find(role["tryAgainButton"], "button").click()
+                self.wait(lambda: not self.shown_notes(), seconds=3)
+                self.assertEqual([(h.get_property("value"), h.is_enabled()) for h in boxes],
+                                 [("", True)] * len(boxes))
+                self.assertEqual(said(), ([""] * len(boxes), [a["initial"] for a in set_arrows]))
+                self.assertEqual(self.shown_notes(), [])
+                self.assertEqual(self.captions(), [next(e["text"] for e in exercise["elements"]
+                                                        if e.get("role") == "pointsCaption"), ""])
 
 
 if __name__ == "__main__":
