@@ -116,14 +116,24 @@ async function shownPicture(page) {
 async function savedFile(page, button) {
   const folder = mkdtempSync(join(work, "saved-"));
   const session = await page.createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  await session.send("Browser.setDownloadBehavior",
+    { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+  // Read once Chromium says the file is whole: a file can show under its own name before then.
+  const completed = new Promise((resolve, reject) => {
+    session.on("Browser.downloadProgress", (event) => {
+      if (event.state === "completed") resolve();
+      else if (event.state === "canceled") reject(new Error("the saving was cancelled"));
+    });
+  });
   await page.click(button);
-  for (let i = 0; i < 100; ++i) {
-    const done = readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
-    if (done.length) return [done[0], readFileSync(join(folder, done[0]))];
-    await new Promise((wake) => setTimeout(wake, 100));
-  }
-  throw new Error("nothing saved");
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error("nothing saved")), 10000);
+  });
+  await Promise.race([completed, late]).finally(() => clearTimeout(timer));
+  const done = readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));
+  assert.equal(done.length, 1, `saved: ${done.join(", ")}`);
+  return [done[0], readFileSync(join(folder, done[0]))];
 }
 
 describe(`${engine}: the teacher's editor`, () => {
