@@ -6,19 +6,41 @@
 #ifdef EXERCISE_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 
-#include <future>
+#include <thread>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
 #endif
 
 namespace {
 
 #ifdef EXERCISE_HAS_FONTCONFIG
-std::future<void> &font_configuration()
+// Joined by the first font, or when the program ends.
+std::jthread &font_configuration()
 {
-    static std::future<void> reading;
+    static std::jthread reading;
     return reading;
+}
+
+// A new thread often starts on the processor of the one that made it, and then waits until that
+// one blocks: here, until the first font waits for the reading, which would gain nothing. It is
+// sent to one of the others, where there are others.
+void keep_off_this_processor(std::jthread &thread)
+{
+#ifdef __GLIBC__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int current = sched_getcpu();
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || current < 0
+        || !CPU_ISSET(current, &allowed) || CPU_COUNT(&allowed) < 2)
+        return;
+    CPU_CLR(current, &allowed);
+    pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+#else
+    (void)thread;
+#endif
 }
 #endif
 
@@ -32,8 +54,8 @@ QString embedded_family(const QString &named)
 {
     static const QStringList registered = [] {
 #ifdef EXERCISE_HAS_FONTCONFIG
-        if (font_configuration().valid())
-            font_configuration().wait();
+        if (font_configuration().joinable())
+            font_configuration().join();
 #endif
         // Registered where the program holds it: a copy would cost start-up time and memory.
         const QResource file(QStringLiteral(":/fonts/exercise.ttf"));
@@ -60,15 +82,17 @@ QFont embedded_font(const QString &family, qreal pointSize)
 void start_reading_font_configuration()
 {
 #ifdef EXERCISE_HAS_FONTCONFIG
-    std::future<void> &reading = font_configuration();
-    if (reading.valid())
+    static bool started = false;
+    if (started)
         return;
+    started = true;
 #ifdef __GLIBC__
     // Each step a heap grows by takes a lock that this thread's page faults wait for, while Qt
     // starts here: the reading thread's heap grows in one step instead of some thirty.
     mallopt(M_TOP_PAD, 4 << 20);
 #endif
-    reading = std::async(std::launch::async, [] { FcInit(); });
+    font_configuration() = std::jthread([] { FcInit(); });
+    keep_off_this_processor(font_configuration());
 #endif
 }
 

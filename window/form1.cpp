@@ -12,6 +12,7 @@
 #include "pictures.h"
 #include "rules/feedback.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -140,6 +141,9 @@ Form1::Form1(exercise::Exercise exercise, QWidget *parent)
     setObjectName(u"Form1"_s);
     setWindowTitle(to_qstring(m_exercise.title));
     setFont(exercise_default_font(to_qstring(m_exercise.fontFamily), m_exercise.fontSize));
+    // An answer box's text lays itself out once in the application's font before it takes the
+    // window's: in the window's, it needs no second face, nor the system's fallbacks for it.
+    QApplication::setFont(font());
     setColour(this, QPalette::Window, to_qrgb(m_exercise.background));
     setAutoFillBackground(true);
     resize(m_exercise.width, m_exercise.height);
