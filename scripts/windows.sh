@@ -36,6 +36,9 @@ printf '%s\n' "$dist/legender-schema.exe" "$dist/legender-schema-$version-window
 [ "$mode" = --test ] || exit 0
 
 ensure_french_locale
-# The suites' Wine prefix starts fresh too, as on a new machine (Wine makes it on first use).
+# The suites' Wine prefix starts fresh too, as on a new machine, and is made whole before the
+# first suite: a suite started while Wine was still finishing it has failed to start at all.
 rm -rf build/windows/wine
-exec "$root/scripts/on-virtual-desktop.sh" ctest --preset windows
+export WINEPREFIX="$root/build/windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+exec "$root/scripts/on-virtual-desktop.sh" \
+    sh -c 'wineboot --init && wineserver -w && exec ctest --preset windows'
