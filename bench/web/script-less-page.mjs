@@ -21,18 +21,21 @@ const text = readFileSync(exercisePath, "utf8");
 const described = JSON.parse(text);
 const source = (path) => readFileSync(join(web, path), "utf8");
 
-// Every <script> of the page but the exercise's data block goes, the instructions are open as
-// the page's script would open them, and the window has the size and scale it would give it.
+// Every <script> of the page but the exercise's data block goes (the core's text too), the
+// instructions are open as in the page's markup, and the window has the size and scale the
+// page's script would give it.
 const [screenWidth, screenHeight] = screen.split("x").map(Number);
 const { width, height } = described.window;
 const scale = Math.min(screenWidth / width, screenHeight / height);
 const fitted = `<style>:root{--scale:${scale}}.stage{transform:scale(${scale})}` +
   `.frame{width:${Math.floor(width * scale)}px;height:${Math.floor(height * scale)}px}</style>`;
 const withScripts = source("page/index.html");
-const template = withScripts.replace(/<script>@[A-Z]+@<\/script>\n?/g, "")
-  .replace("<dialog ", "<dialog open ").replace("</head>", `${fitted}\n</head>`);
-if (template === withScripts || /<script>|<dialog (?!open)/.test(template))
-  stop("script-less-page.mjs: web/page/index.html has no scripts or dialog where expected");
+const template = withScripts
+  .replace(/<script(?: type="text\/plain")?>@[A-Z]+@<\/script>\n?/g, "")
+  .replace("</head>", `${fitted}\n</head>`);
+if (template === withScripts || /<script>|<script type="text\/plain">/.test(template)
+  || !/<dialog [^>]*\bopen\b/.test(template))
+  stop("script-less-page.mjs: web/page/index.html has no scripts or open dialog where expected");
 
 const carried = (name) => Object.hasOwn(described.pictureFiles ?? {}, name);
 const pictures = {};

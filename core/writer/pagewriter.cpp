@@ -94,27 +94,42 @@ std::string source_hash(std::string_view text)
 }
 
 // The texts of the template's every <NAME>…</NAME> element written exactly so (no attributes),
-// their placeholders filled in from parts (left as they are without): the inline scripts or
-// styles the page will run, as the writer makes them from its own parts. Nothing else in the
-// page can hold one: every text there is escaped, and the pictures are base64.
+// and for scripts also <script type="text/plain">…</script> (a script the page runs itself, later),
+// their placeholders filled in from parts (left as they are without), in the template's order:
+// the inline scripts or styles the page will run, as the writer makes them from its own parts.
+// Nothing else in the page can hold one: every text there is escaped, and the pictures are base64.
 std::vector<std::string> inline_texts(std::string_view pageTemplate, std::string_view name,
                                       const Parts *parts)
 {
     // Appended, not added up: GCC 12 at -O3 warns falsely (-Wrestrict) on "</" + name.
     std::string open(1, '<');
     open.append(name).push_back('>');
+    std::vector<std::string> opens{open};
+    if (name == "script")
+        opens.emplace_back(R"(<script type="text/plain">)");
     std::string close("</");
     close.append(name).push_back('>');
     std::vector<std::string> texts;
-    std::size_t at = pageTemplate.find(open);
-    while (at != std::string_view::npos) {
-        const std::size_t start = at + open.size();
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = std::string_view::npos;
+        std::size_t openSize = 0;
+        for (const std::string &form : opens) {
+            const std::size_t found = pageTemplate.find(form, from);
+            if (found < at) {
+                at = found;
+                openSize = form.size();
+            }
+        }
+        if (at == std::string_view::npos)
+            break;
+        const std::size_t start = at + openSize;
         const std::size_t end = pageTemplate.find(close, start);
         if (end == std::string_view::npos)
             break;
         const std::string_view text = pageTemplate.substr(start, end - start);
         texts.push_back(parts ? fill(text, *parts).bytes : std::string(text));
-        at = pageTemplate.find(open, end + close.size());
+        from = end + close.size();
     }
     return texts;
 }

@@ -21,23 +21,32 @@
     return index < 0 ? null : document.getElementById("e" + index);
   };
   const focusable = exercise.tabOrder.map(node);
-  // The pictures the file carries, from their bytes in it.
-  for (const image of document.querySelectorAll("image[data-picture]")) {
-    const bytes = exercise.pictureFiles[image.dataset.picture];
-    image.setAttribute("href", `data:${image.dataset.type};base64,${bytes}`);
+  // The pictures the file carries, from their bytes in it (looked for only in a file with some).
+  if (exercise.pictureFiles) {
+    for (const image of document.querySelectorAll("image[data-picture]")) {
+      const bytes = exercise.pictureFiles[image.dataset.picture];
+      image.setAttribute("href", `data:${image.dataset.type};base64,${bytes}`);
+    }
   }
 
-  // The window's size is the viewport's, which the root element fills. Its size comes from a
-  // resize observer, which hears it once the page is laid out and before that frame is painted,
-  // and again on every change: reading the viewport's size here would lay the page out an extra
-  // time before its first frame. Where the whole window would make its text too small to read
-  // (a phone held sideways), it takes the viewport's width instead, and the page scrolls up and
-  // down (the root element keeps the viewport's size, less the scroll bar's width).
+  // The window's size is the viewport's, which the root element fills. It is fitted before the
+  // page is first laid out, to the viewport's size as the media queries see it: asking the
+  // window or the root element for that size would lay the page out once unfitted, then again.
+  // A resize observer fits it again on every change, and where that first size was not exact
+  // (a zoomed page's fraction of a pixel). Where the whole window would make its text too small
+  // to read (a phone held sideways), it takes the viewport's width instead, and the page scrolls
+  // up and down (the root element keeps the viewport's size, less the scroll bar's width).
   const READABLE_PIXELS = 10;
   const fontPixels = (exercise.font.size * 96) / 72;
-  let viewport = null;
+  const largestMatching = (feature) => {
+    let below = 0;
+    for (let step = 1 << 15; step >= 1; step >>= 1) {
+      if (matchMedia(`(min-${feature}: ${below + step}px)`).matches) below += step;
+    }
+    return below;
+  };
+  let viewport = { width: largestMatching("width"), height: largestMatching("height") };
   function fit() {
-    if (!viewport) return;
     const room = viewport.height - (notice.hidden ? 0 : notice.offsetHeight);
     const across = viewport.width / width;
     let scale = Math.min(across, room / height);
@@ -58,12 +67,13 @@
   const [sheetWidth, sheetHeight] = across ? [1046, 718] : [718, 1046];
   root.style.setProperty("--print-scale", Math.min(sheetWidth / width, sheetHeight / height));
   document.styleSheets[0].insertRule(
-    `@page { size: A4 ${across ? "landscape" : "portrait"}; margin: 10mm }`);
+    `@page{size:A4 ${across ? "landscape" : "portrait"};margin:10mm}`);
 
   const ok = instructions.querySelector("button");
   ok.addEventListener("click", () => instructions.close());
-  // Closing them leads to the first stop of the exercise's tab order.
-  instructions.addEventListener("close", () => focusable[0].focus());
+  // Closing them leads to the first stop of the exercise's tab order (not when they only turn
+  // modal, below).
+  instructions.addEventListener("close", () => instructions.open || focusable[0].focus());
   // A line above the exercise, from the platform the page runs in; the instructions' dialog is
   // described by it too, so a screen reader reads it as the dialog opens.
   const notify = (line) => {
@@ -73,16 +83,47 @@
   };
   // A platform that keeps attempts of its own (SCORM) offers no other try.
   const platform = window.exerciseHooks?.started?.({ notify }) ?? {};
-  // The instructions open in the first frame too, once it is laid out: focusing their button
-  // sooner would lay the page out once more.
+  fit();
   new ResizeObserver(([entry]) => {
-    const opening = !viewport;
+    const { width: shownWidth, height: shownHeight } = entry.contentRect;
+    if (shownWidth === viewport.width && shownHeight === viewport.height) return;
     viewport = entry.contentRect;
     fit();
-    if (!opening) return;
-    instructions.showModal();
-    ok.focus();
   }).observe(root);
+
+  // What the first frame does not need waits until it is on screen, so as not to hold it back.
+  // Where the browser tells no paint (WebKit in another site's frame), that is three frames on;
+  // a page that gets no frame (in a hidden tab or frame) goes on after a second.
+  const onScreen = new Promise((resolve) => {
+    new PerformanceObserver(resolve).observe({ type: "paint", buffered: true });
+    const framesOn = (count) =>
+      requestAnimationFrame(() => (count ? framesOn(count - 1) : resolve()));
+    framesOn(3);
+    setTimeout(resolve, 1000);
+  });
+  // The instructions are open in the page's markup, drawn as a modal dialog is; they become one
+  // then, and their OK button (autofocus) takes the focus. Opening them modal sooner would
+  // restyle the whole page before its first frame.
+  onScreen.then(() => {
+    if (!instructions.open) return;
+    instructions.close();
+    instructions.showModal();
+  });
+
+  // The rules come with the core, whose script is in the page as text (before this one), so
+  // that compiling it does not hold the first frame back: it runs once the page is on screen
+  // (the page's policy has its hash), while the pupil reads the instructions. A click before
+  // then waits for them.
+  const core = onScreen.then(() => {
+    const script = document.createElement("script");
+    script.textContent = document.querySelector('script[type="text/plain"]').textContent;
+    document.head.append(script);
+    return createExerciseCore();
+  }).then((module) => {
+    module.setKey(exercise);
+    performance.mark("rules-loaded");
+    return module;
+  });
 
   const boxes = exercise.boxes.map((box) => node(box.element));
   for (const box of boxes) {
@@ -96,24 +137,6 @@
       }
     });
   }
-
-  // The rules come with the core, whose script follows this one: they are loaded while the
-  // pupil reads the instructions, once the page is parsed and its first frame is on screen, so
-  // that compiling them does not hold that frame back. A click before then waits for them. A
-  // page that gets no frame (a hidden tab, a hidden frame) loads them after a second.
-  const parsed = new Promise((resolve) => {
-    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", resolve);
-    else resolve();
-  });
-  const firstFrame = new Promise((resolve) => {
-    requestAnimationFrame(() => setTimeout(resolve));
-    setTimeout(resolve, 1000);
-  });
-  const core = Promise.all([parsed, firstFrame]).then(() => createExerciseCore()).then((module) => {
-    module.setKey(exercise);
-    performance.mark("rules-loaded");
-    return module;
-  });
 
   // Each arrow holds a picture of each of its directions, all hidden but the one it shows.
   const arrows = exercise.arrows.map(({ element, directions, initial }, number) => {
@@ -190,8 +213,8 @@
       arrows[number].description.textContent = said;
       const correction = byId("arrow-correction-" + number);
       correction?.toggleAttribute("hidden", right || !correctionShown);
-      arrows[number].button.setAttribute("aria-describedby",
-        "direction-" + number + (correction && !right && correctionShown ? " arrow-said-" + number : ""));
+      const saidToo = correction && !right && correctionShown ? " arrow-said-" + number : "";
+      arrows[number].button.setAttribute("aria-describedby", "direction-" + number + saidToo);
       showMark("mark-arrow-" + number, right ? "full" : "none");
     });
     if (correctionButton) {

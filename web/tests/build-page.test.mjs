@@ -37,8 +37,11 @@ const PAGE_LIMIT = 20 * 1024 * 1024;
 const text = (bytes) => new TextDecoder().decode(bytes);
 const policyOf = (html) =>
   html.match(/http-equiv="Content-Security-Policy" content="([^"]*)"/)[1];
+// The page's scripts are its <script> elements and the one it runs later, from its text.
+const opening = (element) =>
+  (element === "script" ? '<script(?: type="text/plain")?>' : `<${element}>`);
 const hashes = (html, element) =>
-  [...html.matchAll(new RegExp(`<${element}>(.*?)</${element}>`, "gs"))].map(
+  [...html.matchAll(new RegExp(`${opening(element)}(.*?)</${element}>`, "gs"))].map(
     (found) => `'sha256-${createHash("sha256").update(found[1], "utf8").digest("base64")}'`);
 const sources = (policy, directive) => {
   const rule = policy.split("; ").find((one) => one.split(" ")[0] === directive) ?? "";
@@ -213,7 +216,9 @@ describe("build-page.mjs", () => {
       const { run, page } = build(exercise, folder, `${STAND_IN_CORE} ${PLACEHOLDER_NAMES}`);
       assert.equal(run.status, 0, run.stderr);
       const html = readFileSync(page, "utf8");
-      assert.ok(html.includes(`<script>${STAND_IN_CORE} ${PLACEHOLDER_NAMES}</script>`));
+      // The core as text, which the page's script runs once the page is on screen.
+      assert.ok(html.includes(
+        `<script type="text/plain">${STAND_IN_CORE} ${PLACEHOLDER_NAMES}</script>`));
       // The loader checks the file at build time; the page carries the core alone.
       assert.ok(!html.includes("createExerciseTools"));
       assertPolicyNamesEveryScriptAndStyle(html);
@@ -233,7 +238,7 @@ describe("build-page.mjs", () => {
     assert.deepEqual(JSON.parse(block), JSON.parse(readFileSync(exercise, "utf8")));
     assert.ok(html.includes("<title>&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt; &amp; " +
       "&lt;!-- é</title>"));
-    assert.equal(html.match(/<script>/g).length, 3);
+    assert.equal(html.match(/<script(?: type="text\/plain")?>/g).length, 3);
     assertPolicyNamesEveryScriptAndStyle(html);
   }));
 
@@ -361,11 +366,11 @@ describe("build-page.mjs", () => {
         assert.equal(html.match(element).length, template.match(element).length, element);
       for (const markup of ["<a ", "<foreignObject", "<script>document", "http://127.0.0.1:9/"])
         assert.ok(!html.includes(markup), markup);
-      // The policy from our parts alone: the platform hooks, the page's script, the core; the
+      // The policy from our parts alone: the core, the platform hooks, the page's script; the
       // style sheet and the layout, which holds no markup.
       const policy = policyOf(html);
-      assert.deepEqual(sources(policy, "script-src"), [ourSource("page/scorm.js"),
-        ourSource("page/exercise.js"), STAND_IN_CORE].map(sha256));
+      assert.deepEqual(sources(policy, "script-src"), [STAND_IN_CORE, ourSource("page/scorm.js"),
+        ourSource("page/exercise.js")].map(sha256));
       const styles = sources(policy, "style-src");
       assert.equal(styles.length, 2);
       assert.equal(styles[0], sha256(ourSource("page/style.css")));

@@ -230,6 +230,12 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
     for (const line of cases.instructions) assert.ok(text.includes(line), line);
     assert.equal(await page.title(), cases.title);
     assert.equal(await isFocused(await button(page, "OK")), true);
+    // Open in the markup, they become modal once the page is on screen, the focus still on OK.
+    await dialog.evaluate((node) => new Promise((resolve) => {
+      const modal = () => (node.matches(":modal") ? resolve() : setTimeout(modal, 10));
+      modal();
+    }));
+    assert.equal(await isFocused(await button(page, "OK")), true);
     // While it is open, the exercise is out of reach: no box to find, typing goes nowhere.
     assert.equal(await page.$("::-p-aria([name=\"Réponse 1\"][role=\"textbox\"])"), null);
     await page.keyboard.type("x");
@@ -348,6 +354,29 @@ describe(`${engine}: the whole exercise from file://, in French`, () => {
       await ways[name](arrow);
       assert.equal(await settledDescription(page, arrow, turns[2]), turns[2], `${name} turned twice`);
       assert.deepEqual(await picture(arrow), first, `${name} shows its first picture again`);
+    }
+  });
+
+  it("opens fitted to the screen: nothing on it moves once drawn", async (test) => {
+    if (!chromium) return test.skip("only Chromium reports the layout's shifts");
+    for (const [width, height] of cases.viewports) {
+      const fresh = await browser.createBrowserContext();
+      try {
+        const page = await fresh.newPage();
+        await page.setViewport({ width, height, hasTouch: true });
+        await page.evaluateOnNewDocument(() => {
+          window.shifts = [];
+          new PerformanceObserver((list) => window.shifts.push(...list.getEntries()))
+            .observe({ type: "layout-shift", buffered: true });
+        });
+        await page.goto(pageUrl);
+        await page.waitForFunction(() => performance.getEntriesByName("rules-loaded").length);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+        assert.deepEqual(await page.evaluate(() => window.shifts.map((shift) => shift.value)), [],
+          `${width}x${height}`);
+      } finally {
+        await fresh.close();
+      }
     }
   });
 

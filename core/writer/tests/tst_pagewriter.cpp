@@ -460,7 +460,7 @@ void TestPageWriter::page()
 }
 
 // A script in every text of the file and in every picture: the page holds no element of theirs,
-// and its policy lists exactly the hashes of the writer's own scripts and styles.
+// and its policy lists exactly the hashes of the writer's own scripts and styles, in order.
 void TestPageWriter::hostileExercise()
 {
     const QByteArray script = "<script>alert(1)</script>"_ba;
@@ -484,7 +484,8 @@ void TestPageWriter::hostileExercise()
         "<svg>@PICTURES@</svg><main>@STAGE@</main><h2>@INSTRUCTIONSTITLE@</h2>"
         "<p>@INSTRUCTIONS@</p>"
         R"x(<script type="application/json" id="exercise">@EXERCISE@</script>)x"
-        "<script>@SCORM@</script><script>@SCRIPT@</script><script>@CORE@</script>";
+        R"x(<script type="text/plain">@CORE@</script>)x"
+        "<script>@SCORM@</script><script>@SCRIPT@</script>";
     parts.style = "p{}";
     parts.font = "AAAA";
     parts.scorm = "s()";
@@ -505,7 +506,8 @@ void TestPageWriter::hostileExercise()
         QCOMPARE(page.count(element), element == "<meta"_L1 ? 1 : 0);
     const std::string layout =
         "@font-face{src:url(AAAA)}" + writer::page_markup(*loaded.exercise).layout;
-    const QByteArray policy = qb(writer::content_policy({"s()", "e()", "c()"}, {"p{}", layout}));
+    // The core, which the page's script runs from its text later, is in the policy too.
+    const QByteArray policy = qb(writer::content_policy({"c()", "s()", "e()"}, {"p{}", layout}));
     QCOMPARE(page.mid(52, page.indexOf('"', 52) - 52), policy);
     QVERIFY(!page.contains("<style>body"));
 }
