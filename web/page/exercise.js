@@ -1,7 +1,8 @@
 // The exercise page: its window and instructions are in the page's markup, written from its
-// exercise file when the page was built. This script scales the window to the screen, opens the
-// instructions, then hands the file's key (the data block "exercise") to the core and asks it
-// for every rule (the arrows' turns, the marking). Nothing is stored and nothing is sent.
+// exercise file when the page was built. This script scales the window to the screen, makes the
+// instructions a modal dialog, then hands the file's key (the data block "exercise") to the core
+// and asks it for every rule (the arrows' turns, the marking). Nothing is stored and nothing is
+// sent.
 "use strict";
 
 (() => {
