@@ -30,11 +30,9 @@ const scale = Math.min(screenWidth / width, screenHeight / height);
 const fitted = `<style>:root{--scale:${scale}}.stage{transform:scale(${scale})}` +
   `.frame{width:${Math.floor(width * scale)}px;height:${Math.floor(height * scale)}px}</style>`;
 const withScripts = source("page/index.html");
-const template = withScripts
-  .replace(/<script(?: type="text\/plain")?>@[A-Z]+@<\/script>\n?/g, "")
-  .replace("</head>", `${fitted}\n</head>`);
-if (template === withScripts || /<script>|<script type="text\/plain">/.test(template)
-  || !/<dialog [^>]*\bopen\b/.test(template))
+const script = /<script(?: type="text\/plain")?>@[A-Z]+@<\/script>\n?/g;
+const template = withScripts.replace(script, "").replace("</head>", `${fitted}\n</head>`);
+if (template === withScripts || template.match(script) || !/<dialog [^>]*\bopen\b/.test(template))
   stop("script-less-page.mjs: web/page/index.html has no scripts or open dialog where expected");
 
 const carried = (name) => Object.hasOwn(described.pictureFiles ?? {}, name);
